@@ -5,6 +5,7 @@
 // under the resource root), then under the resource root itself. Data reads
 // (getDataFromFile, getFileDataFromZip) pass their bytes through the resource decoder;
 // text reads (getStringFromFile) do not.
+#include <mutex>
 #include <string>
 #include <vector>
 #include "files/Data.h"
@@ -54,8 +55,12 @@ private:
     FileUtils();
     std::string _resourceRoot;
     std::vector<std::string> _searchPaths;
-    std::string _writablePath;
+    // Made on first use when nobody set one.
+    mutable std::string _writablePath;
     mutable std::vector<std::pair<std::string, std::string>> _fullPathCache;
+    // Reads may come from worker threads (downloads, unpacking).
+    mutable std::mutex _mutex;
+    std::string resolveLocked(const std::string& filename) const;
 };
 
 } // namespace engine

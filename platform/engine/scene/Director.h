@@ -1,5 +1,11 @@
 #pragma once
 // The scene controller: the scene stack, the frame loop and the engine's services.
+//
+// Scene changes (run, push, pop, replace) take effect at the end of the current frame: the
+// outgoing scene gets onExitTransitionDidStart and onExit (and cleanup when it leaves the
+// stack), the incoming one onEnter and onEnterTransitionDidFinish. When the incoming scene is
+// a TransitionScene, that scene drives the exit of the old scene and the entrance of the new.
+// The director is re-created by the next getInstance() after its purge.
 #include <vector>
 #include "base/Ref.h"
 #include "base/Types.h"
@@ -23,21 +29,29 @@ public:
     // Popping the last scene ends the engine.
     void popScene();
     void popToRootScene();
+    // Pops scenes until `level` remain (0 ends the engine).
+    void popToSceneStackLevel(std::size_t level);
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return _runningScene; }
     std::size_t getSceneCount() const { return _scenes.size(); }
     // True while the running scene is a transition.
     bool isInTransition() const;
+    // Whether the scene being left is to be cleaned up (replace and pop, not push).
+    bool isSendCleanupToScene() const { return _sendCleanupToScene; }
 
     // Ends the engine: the purge runs at the start of the next frame.
     void end();
     bool isPurgePending() const { return _purgeDirectorInNextLoop; }
     // Performs a pending purge now instead of at the next frame; nothing when none is pending.
+    // Called from inside a frame, the purge runs as that frame ends.
     void purgeImmediately();
 
+    // While stopped, mainLoop does nothing but a pending purge.
     void stopAnimation();
     void startAnimation();
     bool isAnimating() const { return !_invalid; }
+    // While paused, frames run no schedules (actions, timers, the main-thread queue);
+    // scene changes and the pool still happen.
     void pause();
     void resume();
     bool isPaused() const { return _paused; }
@@ -89,6 +103,8 @@ private:
     Scheduler* _scheduler = nullptr;
     ActionManager* _actionManager = nullptr;
     EventDispatcher* _eventDispatcher = nullptr;
+    bool _inMainLoop = false;
+    bool _purgeAtLoopEnd = false;
     unsigned long long _totalFrames = 0;
     float _deltaTime = 0;
     double _totalTime = 0;

@@ -1,5 +1,8 @@
 #pragma once
 // The headless GL view: frame size, design resolution and the visible area.
+// Policies: EXACT_FIT stretches the design to the frame on each axis; SHOW_ALL fits it whole
+// (bars); NO_BORDER fills the frame (the visible area is a centred part of the design);
+// FIXED_HEIGHT / FIXED_WIDTH keep that axis and widen the design on the other to the frame.
 #include <string>
 #include "base/Ref.h"
 #include "base/Types.h"
@@ -36,15 +39,20 @@ public:
     void end() { _ended = true; }
     bool isEnded() const { return _ended; }
 
+    // The viewport of the design area in frame pixels (y down from the top).
+    const Rect& getViewportRect() const { return _viewport; }
+
 private:
     GLView() = default;
     void updateDesignResolution();
     std::string _title;
     Size _frameSize{750, 1334};
+    // As asked; the fixed-width and fixed-height policies widen the effective one.
+    Size _requestedDesignSize{750, 1334};
     Size _designSize{750, 1334};
     ResolutionPolicy _policy = ResolutionPolicy::EXACT_FIT;
     float _scaleX = 1, _scaleY = 1;
-    Rect _viewport;
+    Rect _viewport{0, 0, 750, 1334};
     bool _ended = false;
 };
 

@@ -61,6 +61,9 @@ public:
     void setUserObject(Ref* object); // retained
     void* getUserData() const { return _userData; }
     void setUserData(void* data) { _userData = data; }
+    // Binds the node to the key frames of a layout-file timeline (0: unbound).
+    int getActionTag() const { return _actionTag; }
+    void setActionTag(int tag) { _actionTag = tag; }
 
     // --- z order ---
     virtual void setLocalZOrder(int z);
@@ -167,7 +170,9 @@ public:
     EventDispatcher* getEventDispatcher() const;
 
     // Visits the subtree in drawing order (children with z < 0, this, the rest).
-    // The callback returns false to skip a node's children.
+    // The callback returns false to skip a node's children; children with z < 0 come before
+    // the node's own call, so only its z >= 0 children can be skipped. The callback must not
+    // change the tree.
     void visit(const std::function<bool(Node*)>& fn);
 
     // Short description for traces: type and name.
@@ -205,11 +210,23 @@ protected:
     bool _transitionFinished = false;
     Ref* _userObject = nullptr;
     void* _userData = nullptr;
+    int _actionTag = 0;
 
     // Retained for the lifetime of the node so services outlive their targets.
     Scheduler* _scheduler = nullptr;
     ActionManager* _actionManager = nullptr;
     EventDispatcher* _eventDispatcher = nullptr;
+
+private:
+    // Calls fn for each current child, on a retained copy: fn may add or remove children.
+    template <typename Fn> void forEachChild(Fn fn);
+    void updateCascadeOpacity();
+    void updateCascadeColor();
+    // Keeps the node alive across a callback that may remove it.
+    std::function<void(float)> retainingCallback(const std::function<void(float)>& callback);
+    bool _beingRemoved = false;
+    bool _usesNormalizedPosition = false;
+    Vec2 _normalizedPosition;
 };
 
 } // namespace engine

@@ -1,7 +1,16 @@
 #pragma once
 // A scene that moves from the running scene to a new one over a duration.
-// The director keeps the event dispatcher switched off while a transition runs.
-// Kinds of transition derive from it and animate the two scenes.
+// Kinds of transition derive from it and animate the two scenes in startTransition().
+//
+// Run it with Director::replaceScene or pushScene. The outgoing scene is the one running
+// when the transition was created. When the transition enters: touches in progress are
+// cancelled and the event dispatcher is switched off, the outgoing scene gets
+// onExitTransitionDidStart and the incoming one onEnter. After `duration` (or when a kind
+// calls finish()) the director replaces the transition by the incoming scene at the frame's
+// end: the dispatcher is switched on again, the outgoing scene gets onExit (and cleanup when
+// the transition replaced it rather than being pushed over it), and the incoming scene gets
+// onEnterTransitionDidFinish without entering a second time.
+// A transition left before it finished exits and cleans up its incoming scene too.
 #include "scene/Scene.h"
 
 namespace engine {
@@ -31,6 +40,7 @@ protected:
     Scene* _outScene = nullptr;
     float _duration = 0;
     bool _finished = false;
+    bool _sendCleanupToOutScene = false;
 };
 
 } // namespace engine

@@ -1,0 +1,369 @@
+#include "CommonFunction.h"
+
+#include <cerrno>
+#include <cfloat>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <memory>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <openssl/evp.h>
+#include <unzip.h>
+
+#include "base/ResourcesDecode.h"
+#include "base/ThreadPool.h"
+#include "base/Utils.h"
+#include "files/Data.h"
+#include "files/FileUtils.h"
+#include "scene/Director.h"
+#include "scene/GLView.h"
+#include "scene/Node.h"
+
+namespace zuvo {
+
+engine::ThreadPool* CommonFunction::s_threadPool = nullptr;
+
+engine::Node* CommonFunction::TLSeekNodeByName(engine::Node* node, const char* name) {
+    if (!node || !name) return nullptr;
+    std::deque<engine::Node*> queue{node};
+    while (!queue.empty()) {
+        engine::Node* current = queue.front();
+        queue.pop_front();
+        if (current->getName() == name) return current;
+        for (engine::Node* child : current->getChildren()) queue.push_back(child);
+    }
+    return nullptr;
+}
+
+void CommonFunction::AdaptiveUI(engine::Node* node) {
+    if (!node) return;
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    if (!view) return;
+    const engine::Size frame = view->getFrameSize();
+    const engine::Size design = view->getDesignResolutionSize();
+    if (frame.width <= 0 || frame.height <= 0 || design.width <= 0 || design.height <= 0) return;
+    const float m = std::min(frame.width / design.width, frame.height / design.height);
+    const float s = node->getScale();
+    node->setScaleX(m * design.width / frame.width * s);
+    node->setScaleY(m * design.height / frame.height * s);
+}
+
+void CommonFunction::AdaptiveUIWidth(engine::Node* node) {
+    if (!node) return;
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    if (!view) return;
+    const engine::Size frame = view->getFrameSize();
+    const engine::Size design = view->getDesignResolutionSize();
+    if (frame.height <= 0 || design.width <= 0 || design.height <= 0) return;
+    node->setScaleY((frame.width / design.width) / (frame.height / design.height));
+}
+
+std::string CommonFunction::MD5(const engine::Data& data) {
+    return engine::utils::getDataMD5Hash(data.getBytes(), data.getSize());
+}
+
+std::string CommonFunction::MD5(const std::string& text) {
+    return engine::utils::getStringMD5Hash(text);
+}
+
+std::string CommonFunction::MD5File(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return "";
+#ifdef POSIX_FADV_SEQUENTIAL
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+#endif
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    bool ok = ctx && EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) == 1;
+    constexpr std::size_t kBlock = 1 << 20;
+    std::unique_ptr<unsigned char[]> buffer(new unsigned char[kBlock]);
+    while (ok) {
+        const ssize_t n = ::read(fd, buffer.get(), kBlock);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        ok = EVP_DigestUpdate(ctx.get(), buffer.get(), static_cast<std::size_t>(n)) == 1;
+    }
+    ::close(fd);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (!ok || EVP_DigestFinal_ex(ctx.get(), digest, &length) != 1) return "";
+    static const char kHex[] = "0123456789abcdef";
+    std::string out(length * 2, '0');
+    for (unsigned int i = 0; i < length; ++i) {
+        out[2 * i] = kHex[digest[i] >> 4];
+        out[2 * i + 1] = kHex[digest[i] & 0xF];
+    }
+    return out;
+}
+
+int CommonFunction::str2i(const std::string& text) {
+    return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+}
+
+float CommonFunction::str2f(const std::string& text) {
+    const double d = std::strtod(text.c_str(), nullptr);
+    // Out-of-range narrowing is undefined; saturate to the infinities instead.
+    if (d > FLT_MAX) return INFINITY;
+    if (d < -FLT_MAX) return -INFINITY;
+    return static_cast<float>(d);
+}
+
+std::vector<std::string> CommonFunction::stringSplit(const std::string& text, const std::string& delimiter) {
+    std::vector<std::string> pieces;
+    if (delimiter.empty()) {
+        if (!text.empty()) pieces.push_back(text);
+        return pieces;
+    }
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = text.find(delimiter, start);
+        const std::size_t stop = end == std::string::npos ? text.size() : end;
+        if (stop > start) pieces.push_back(text.substr(start, stop - start));
+        if (end == std::string::npos) break;
+        start = end + delimiter.size();
+    }
+    return pieces;
+}
+
+tinyxml2::XMLDocument* CommonFunction::getXMLDocument(const std::string& path) {
+    // A text read: the decoder is called here, not by the file layer.
+    std::string raw = engine::FileUtils::getInstance()->getStringFromFile(path);
+    if (raw.empty()) return nullptr;
+    auto* input = reinterpret_cast<unsigned char*>(&raw[0]);
+    int plainLength = 0;
+    unsigned char* plain = engine::ResourcesDecode::getInstance()->decodeData(
+        input, static_cast<int>(raw.size()), &plainLength);
+    if (!plain) return nullptr;
+    const std::size_t length = plain == input ? raw.size() : static_cast<std::size_t>(plainLength);
+
+    auto* doc = new tinyxml2::XMLDocument(true, tinyxml2::PRESERVE_WHITESPACE);
+    const tinyxml2::XMLError err = doc->Parse(reinterpret_cast<const char*>(plain), length);
+    if (plain != input) delete[] plain;
+    if (err != tinyxml2::XML_SUCCESS) {
+        delete doc;
+        return nullptr;
+    }
+    return doc;
+}
+
+namespace {
+
+// An entry may only land inside the target folder.
+bool isSafeEntryName(const std::string& name) {
+    if (name.empty()) return false;
+    if (name[0] == '/' || name[0] == '\\') return false;
+    if (name.size() >= 2 && name[1] == ':') return false;  // drive letter
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find_first_of("/\\", start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool makeDirectories(const std::string& path) {
+    if (path.empty()) return true;
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    std::string partial;
+    partial.reserve(path.size());
+    std::size_t pos = 0;
+    while (pos != std::string::npos) {
+        pos = path.find('/', pos + 1);
+        partial = path.substr(0, pos);
+        if (partial.empty()) continue;
+        if (::mkdir(partial.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    }
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+struct UnzCloser {
+    void operator()(void* zip) const { unzClose(zip); }
+};
+
+} // namespace
+
+bool CommonFunction::unCompress(const char* zipPath, const std::string& password, bool removeZip) {
+    if (!zipPath) return false;
+    const std::string fullPath = engine::FileUtils::getInstance()->fullPathForFilename(zipPath);
+    std::unique_ptr<void, UnzCloser> zip(unzOpen64(fullPath.c_str()));
+    if (!zip) return false;
+    unz_global_info64 global;
+    if (unzGetGlobalInfo64(zip.get(), &global) != UNZ_OK) return false;
+
+    const std::size_t slash = fullPath.rfind('/');
+    const std::string destination = slash == std::string::npos ? std::string(".") : fullPath.substr(0, slash);
+
+    constexpr std::size_t kChunk = 1 << 18;
+    std::unique_ptr<char[]> buffer(new char[kChunk]);
+    std::string lastFolder;  // parent folder known to exist, skips repeated mkdir calls
+
+    int status = unzGoToFirstFile(zip.get());
+    while (status == UNZ_OK) {
+        char name[513] = {0};
+        unz_file_info64 info;
+        if (unzGetCurrentFileInfo64(zip.get(), &info, name, 512, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+        const std::string entry(name);
+        if (!isSafeEntryName(entry)) return false;
+        const std::string target = destination + "/" + entry;
+
+        if (entry.back() == '/' || entry.back() == '\\') {
+            if (!engine::FileUtils::getInstance()->createDirectory(target)) return false;
+        } else {
+            // Many archivers write no folder entries: make the parents ourselves.
+            const std::size_t cut = target.rfind('/');
+            const std::string folder = target.substr(0, cut);
+            if (folder != lastFolder) {
+                if (!makeDirectories(folder)) return false;
+                lastFolder = folder;
+            }
+            const int opened = password.empty() ? unzOpenCurrentFile(zip.get())
+                                                : unzOpenCurrentFilePassword(zip.get(), password.c_str());
+            if (opened != UNZ_OK) return false;
+            FILE* out = std::fopen(target.c_str(), "wb");
+            if (!out) {
+                unzCloseCurrentFile(zip.get());
+                return false;
+            }
+            std::setvbuf(out, nullptr, _IONBF, 0);  // we already write in large blocks
+            bool ok = true;
+            for (;;) {
+                const int n = unzReadCurrentFile(zip.get(), buffer.get(), kChunk);
+                if (n < 0) {
+                    ok = false;
+                    break;
+                }
+                if (n == 0) break;
+                if (std::fwrite(buffer.get(), 1, static_cast<std::size_t>(n), out) != static_cast<std::size_t>(n)) {
+                    ok = false;
+                    break;
+                }
+            }
+            if (std::fclose(out) != 0) ok = false;
+            // A CRC mismatch (damaged data, wrong password) is a failure, not a success.
+            if (unzCloseCurrentFile(zip.get()) != UNZ_OK) ok = false;
+            if (!ok) return false;
+        }
+        status = unzGoToNextFile(zip.get());
+    }
+    if (status != UNZ_END_OF_LIST_OF_FILE) return false;
+    zip.reset();
+
+    if (removeZip && std::remove(fullPath.c_str()) != 0) return false;
+    return true;
+}
+
+int CommonFunction::countNum(const char* text, int& wide, int& narrow, int limit) {
+    wide = 0;
+    narrow = 0;
+    if (!text) return 0;
+    int total = 0;  // bytes so far; always a character boundary
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p) {
+        if (total >= limit) return limit;
+        const unsigned char lead = *p;
+        int length = 1;
+        if (lead >= 0xC0 && lead < 0xF8) {
+            const int declared = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+            // A cut-short sequence counts only the bytes it really has.
+            while (length < declared && (p[length] & 0xC0) == 0x80) ++length;
+        }
+        if (length == 1) {
+            // ASCII, and stray bytes that start no sequence, count one byte each.
+            ++narrow;
+            ++total;
+            ++p;
+            continue;
+        }
+        if (total + length > limit) return total;
+        ++wide;
+        total += length;
+        p += length;
+    }
+    return total >= limit ? limit : total;
+}
+
+engine::ThreadPool* CommonFunction::getThreadPool() {
+    if (!s_threadPool) s_threadPool = engine::ThreadPool::getDefault();
+    return s_threadPool;
+}
+
+void CommonFunction::destroyThreadPool() {
+    if (!s_threadPool) return;
+    s_threadPool->stop();
+    engine::ThreadPool::destroyDefault();
+    s_threadPool = nullptr;
+}
+
+void CommonFunction::dfsFolder(const std::string& folder, std::vector<std::string>& names) {
+    // Walks by full paths rather than changing the process's working directory.
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (dirent* item = ::readdir(dir)) {
+        const std::string name = item->d_name;
+        if (name == "." || name == "..") continue;
+        const std::string full = folder + "/" + name;
+        struct stat st;
+        if (::lstat(full.c_str(), &st) != 0) continue;
+        if (S_ISDIR(st.st_mode)) {
+            dfsFolder(full, names);
+        } else {
+            names.push_back(name);
+        }
+    }
+    ::closedir(dir);
+}
+
+bool CommonFunction::createDirectory(const std::string& path) {
+    return makeDirectories(path);
+}
+
+bool CommonFunction::copyFile(const std::string& path) {
+    // From the resources to the same relative name under the writable folder.
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    return copyFile(files->fullPathForFilename(path), files->getWritablePath() + path);
+}
+
+bool CommonFunction::copyFile(const std::string& from, const std::string& to) {
+    FILE* in = std::fopen(from.c_str(), "rb");
+    if (!in) return false;
+    FILE* out = std::fopen(to.c_str(), "wb");
+    if (!out) {
+        std::fclose(in);
+        return false;
+    }
+    constexpr std::size_t kChunk = 1 << 16;
+    std::unique_ptr<char[]> buffer(new char[kChunk]);
+    bool ok = true;
+    std::size_t n;
+    while ((n = std::fread(buffer.get(), 1, kChunk, in)) > 0) {
+        if (std::fwrite(buffer.get(), 1, n, out) != n) {
+            ok = false;
+            break;
+        }
+    }
+    if (std::ferror(in)) ok = false;
+    std::fclose(in);
+    if (std::fclose(out) != 0) ok = false;
+    return ok;
+}
+
+long long CommonFunction::getTickCount() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+} // namespace zuvo

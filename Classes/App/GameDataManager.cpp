@@ -1,0 +1,98 @@
+#include "GameDataManager.h"
+
+#include <cstring>
+#include <new>
+
+#include <tinyxml2.h>
+
+#include "base/ResourcesDecode.h"
+#include "files/FileUtils.h"
+
+namespace zuvo {
+
+namespace {
+GameDataManager* s_instance = nullptr;
+}
+
+GameDataManager* GameDataManager::getInstance() {
+    if (!s_instance) {
+        s_instance = new (std::nothrow) GameDataManager();
+        if (s_instance) s_instance->initGlobalData();
+    }
+    return s_instance;
+}
+
+void GameDataManager::purgeInstance() {
+    if (s_instance) {
+        // Clear first: the release may run code that asks for the instance again.
+        GameDataManager* p = s_instance;
+        s_instance = nullptr;
+        p->release();
+    }
+}
+
+GameDataManager::~GameDataManager() {
+    delete[] _decryptedData;
+}
+
+bool GameDataManager::initGlobalData() {
+    parseLocalString("game/doc/local_string.xml");
+    return true;
+}
+
+bool GameDataManager::parseLocalString(const std::string& path) {
+    // A text read: the decoder is called here, not by the file layer.
+    std::string raw = engine::FileUtils::getInstance()->getStringFromFile(path);
+    if (raw.empty()) return false;
+
+    auto* input = reinterpret_cast<unsigned char*>(&raw[0]);
+    int plainLength = 0;
+    unsigned char* plain = engine::ResourcesDecode::getInstance()->decodeData(
+        input, static_cast<int>(raw.size()), &plainLength);
+    if (!plain) return false;
+    const std::size_t length = plain == input ? raw.size() : static_cast<std::size_t>(plainLength);
+
+    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+    const tinyxml2::XMLError err = doc.Parse(reinterpret_cast<const char*>(plain), length);
+    if (plain != input) delete[] plain;
+    if (err != tinyxml2::XML_SUCCESS) return false;
+
+    const tinyxml2::XMLElement* root = doc.RootElement();
+    if (!root) return false;
+    if (std::strcmp(root->Name(), "root") != 0) return true;
+    const tinyxml2::XMLElement* row = root->FirstChildElement();
+    if (!row) return false;
+
+    _strings.clear();
+    for (; row; row = row->NextSiblingElement()) {
+        const char* tag = row->Attribute("tag");
+        if (!tag || !*tag) continue;
+        const char* content = row->Attribute("content");
+        // emplace keeps the first text of a repeated tag.
+        _strings.emplace(tag, content ? content : "");
+    }
+    return true;
+}
+
+std::string GameDataManager::getLocalString(const std::string& tag) const {
+    auto it = _strings.find(tag);
+    return it == _strings.end() ? std::string() : it->second;
+}
+
+void GameDataManager::setDecryptedData(const unsigned char* data, int size) {
+    _decryptedSize = size < 0 || !data ? 0 : size;
+    if (_decryptedSize >= 1) {
+        auto* copy = new unsigned char[_decryptedSize];
+        std::memcpy(copy, data, _decryptedSize);
+        delete[] _decryptedData;
+        _decryptedData = copy;
+    }
+}
+
+void GameDataManager::setZuVoCenterGlobalTabData(short tab) { _centerData.defaultTab = tab; }
+
+void GameDataManager::setZuVoCenterGlobalTaskKeyData(const std::string& taskKey) { _centerData.taskKey = taskKey; }
+
+void GameDataManager::setZuVoCenterGlobalMedalIdData(unsigned medalId) { _centerData.medalId = medalId; }
+
+} // namespace zuvo

@@ -1,0 +1,135 @@
+#include "App/GameManager.h"
+
+#include <new>
+
+#include "App/CommonFunction.h"
+#include "App/SoundManager.h"
+#include "network/HttpClient.h"
+#include "scene/Application.h"
+#include "scene/Director.h"
+#include "scene/Scene.h"
+
+namespace zuvo {
+
+bool isDirectorRunning = false;
+
+namespace {
+
+GameManager* s_instance = nullptr;
+GameManager::SceneFactory s_sceneFactory;
+
+constexpr const char* kCoinCenterScene = "ZuVoCoinCenterScene";
+
+} // namespace
+
+GameManager* GameManager::getInstance() {
+    if (!s_instance) s_instance = new (std::nothrow) GameManager();
+    return s_instance;
+}
+
+bool GameManager::exists() { return s_instance != nullptr; }
+
+void GameManager::purgeInstance() {
+    if (!s_instance) return;
+    GameManager* p = s_instance;
+    s_instance = nullptr;
+    p->release();
+}
+
+GameManager::~GameManager() {
+    if (s_instance == this) s_instance = nullptr;
+}
+
+void GameManager::setSceneFactoryForTesting(SceneFactory factory) { s_sceneFactory = std::move(factory); }
+
+engine::Scene* GameManager::createModuleScene(const std::string& className) {
+    engine::Scene* scene = nullptr;
+    if (s_sceneFactory) {
+        scene = s_sceneFactory(className);
+    }
+    // The module scenes join here as their modules land.
+    if (scene && scene->getName().empty()) scene->setName(className);
+    return scene;
+}
+
+int GameManager::getRunSceneType() {
+    if (pushedModules & kSceneMedal) runSceneType = kSceneMedal;
+    if (pushedModules & kSceneGame) runSceneType = kSceneGame;
+    if (pushedModules & kSceneCoinCenter) runSceneType = kSceneCoinCenter;
+    return runSceneType;
+}
+
+void GameManager::pushScene(int type) {
+    auto* director = engine::Director::getInstance();
+    switch (type) {
+    case kSceneCoinCenter:
+        if (auto* scene = createModuleScene(kCoinCenterScene)) {
+            pushedModules |= kSceneCoinCenter;
+            runSceneType = kSceneCoinCenter;
+            director->pushScene(scene);
+        }
+        break;
+    case kSceneGame:
+        if (auto* scene = createModuleScene("GameScene")) {
+            pushedModules |= kSceneGame;
+            runSceneType = kSceneGame;
+            director->pushScene(scene);
+        }
+        break;
+    case kSceneMedal:
+        if (auto* scene = createModuleScene(isPad ? "MedalListScenePad" : "MedalListScene")) {
+            pushedModules |= kSceneMedal;
+            runSceneType = kSceneMedal;
+            director->runWithScene(scene);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void GameManager::replaceScene(int type) {
+    engine::Scene* scene = nullptr;
+    switch (type) {
+    case kSceneMedal: {
+        bool ipad = engine::Application::getInstance() &&
+                    engine::Application::getInstance()->getTargetPlatform() == engine::Platform::IPad;
+        scene = createModuleScene(ipad ? "MedalListScenePad" : "MedalListScene");
+        break;
+    }
+    case kSceneCoinCenter: scene = createModuleScene(kCoinCenterScene); break;
+    case kSceneGame: scene = createModuleScene("GameScene"); break;
+    default: break;
+    }
+    if (scene) engine::Director::getInstance()->replaceScene(scene);
+}
+
+void GameManager::popCoinCenter() {
+    // Cleared, not toggled: a second exit must not mark the coin centre as entered again.
+    pushedModules &= ~kSceneCoinCenter;
+    if (!engine::Director::exists()) return;
+    auto* director = engine::Director::getInstance();
+    engine::Scene* running = director->getRunningScene();
+    // Only the coin centre itself is popped, never the scene under it.
+    if (running && running->getName() == kCoinCenterScene && director->getSceneCount() > 1) director->popScene();
+}
+
+void GameManager::exitEngine() {
+    // The modules end first, while the shared services they may reach still exist; purging
+    // those afterwards means no module exit can bring one back to life.
+    if (s_instance) {
+        // Module exits join here as the modules land: bit 2 the medal album, bit 4 the game,
+        // bit 8 the coin centre's end of visit.
+        purgeInstance();
+    }
+
+    engine::network::HttpClient::destroyInstance();
+    SoundManager::purgeSoundManager();
+    SoundManager::end();
+    CommonFunction::destroyThreadPool();
+
+    // Ending a director that does not exist would only create one.
+    if (engine::Director::exists()) engine::Director::getInstance()->end();
+}
+
+} // namespace zuvo

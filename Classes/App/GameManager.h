@@ -1,0 +1,54 @@
+#pragma once
+// Run-scene type, tablet flags and the modules entered in this engine run.
+#include <functional>
+#include <string>
+
+#include "base/Ref.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace zuvo {
+
+// Set by the host's director-running entry; guards exitEngine against running twice.
+extern bool isDirectorRunning;
+
+class GameManager : public engine::Ref {
+public:
+    // Run-scene types; the module types double as bits of pushedModules.
+    enum : int { kSceneBook = 1, kSceneMedal = 2, kSceneGame = 4, kSceneCoinCenter = 8 };
+
+    static GameManager* getInstance();
+    // Whether the singleton exists, without creating it.
+    static bool exists();
+    static void purgeInstance();
+    virtual ~GameManager();
+
+    // The highest entered module (8, then 4, then 2), else the host's value.
+    int getRunSceneType();
+    void pushScene(int type);
+    void replaceScene(int type);
+    // Leaving a coin centre pushed over another module: clears bit 8 and pops when the
+    // running scene is the coin centre.
+    void popCoinCenter();
+    // Tears down every entered module and the shared singletons, then ends the engine.
+    void exitEngine();
+
+    // A new module scene by class name ("MedalListScene", "MedalListScenePad", "GameScene",
+    // "ZuVoCoinCenterScene"), autoreleased and named after its class; null when it fails.
+    static engine::Scene* createModuleScene(const std::string& className);
+    // Tests stand in for module scenes; an empty function restores the real ones.
+    using SceneFactory = std::function<engine::Scene*(const std::string& className)>;
+    static void setSceneFactoryForTesting(SceneFactory factory);
+
+    bool isPad = false;
+    bool isAndroidHD = false;
+    int pushedModules = 0;
+    int runSceneType = 0;
+
+private:
+    GameManager() = default;
+};
+
+} // namespace zuvo

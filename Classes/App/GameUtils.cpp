@@ -1,0 +1,102 @@
+#include "GameUtils.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "Interface.h"
+#include "base/Utils.h"
+#include "files/UserDefault.h"
+#include "scene/Node.h"
+
+namespace zuvo {
+
+namespace {
+
+// Whole days since 1970, so the day changes at midnight UTC.
+int todayNumber() { return static_cast<int>(std::time(nullptr) / 86400); }
+
+std::string userKey(const std::string& key) { return key + Interface::getInstance()->getUserId(); }
+
+} // namespace
+
+bool GameUtils::IfCurDayForKeyExisted(const std::string& key) {
+    return engine::UserDefault::getInstance()->getIntegerForKey(userKey(key).c_str(), 0) == todayNumber();
+}
+
+void GameUtils::SetCurDayForKey(const std::string& key) {
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    settings->setIntegerForKey(userKey(key).c_str(), todayNumber());
+    settings->flush();
+}
+
+std::string GameUtils::TimeToString(unsigned seconds, TimeType type, char separator) {
+    const unsigned m = seconds / 60;
+    const unsigned h = seconds / 3600;
+    char text[64];
+    switch (type) {
+    case kTimeTypeSecond:
+        std::snprintf(text, sizeof text, "%02u", seconds);
+        break;
+    case kTimeTypeMinuteSecond:
+        std::snprintf(text, sizeof text, "%02u%c%02u", m, separator, seconds % 60);
+        break;
+    case kTimeTypeHourMinuteSecond:
+        std::snprintf(text, sizeof text, "%02u%c%02u%c%02u", h, separator, m % 60, separator, seconds % 60);
+        break;
+    case kTimeTypeHourMinute:
+        std::snprintf(text, sizeof text, "%02u%c%02u", h, separator, m % 60);
+        break;
+    default:
+        return "";
+    }
+    return text;
+}
+
+unsigned GameUtils::StringToTime(const std::string& text, char separator) {
+    const std::vector<std::string> pieces = Spilt(text, separator);
+    unsigned total = 0;
+    unsigned weight = 1;
+    for (std::size_t i = pieces.size(); i-- > 0;) {
+        total += static_cast<unsigned>(std::atoi(pieces[i].c_str())) * weight;
+        weight *= 60;
+    }
+    return total;
+}
+
+std::vector<std::string> GameUtils::Spilt(const std::string& text, char separator) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(separator, start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) pieces.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return pieces;
+}
+
+bool GameUtils::TraversalNodeTree(engine::Node* node, const std::function<bool(engine::Node*)>& visit) {
+    if (!node) return true;
+    if (!visit(node)) return false;
+    // A copy: the visitor may add or remove children.
+    const std::vector<engine::Node*> children = node->getChildren();
+    for (engine::Node* child : children) {
+        if (!TraversalNodeTree(child, visit)) return false;
+    }
+    return true;
+}
+
+engine::Vec2 GameUtils::RandPosInNode(engine::Node* node, RandPosCoordType type, const engine::Size& margin) {
+    if (!node) return engine::Vec2::ZERO;
+    const engine::Rect box = node->getBoundingBox();
+    engine::Vec2 base(margin.width, margin.height);
+    if (type != kRandPosInSelf) base = engine::Vec2(box.origin.x + margin.width, box.origin.y + margin.height);
+    const double spanX = box.size.width - 2 * margin.width;
+    const double spanY = box.size.height - 2 * margin.height;
+    base.x += static_cast<float>(engine::Random48::nextDouble() * spanX);
+    base.y += static_cast<float>(engine::Random48::nextDouble() * spanY);
+    return base;
+}
+
+} // namespace zuvo

@@ -1,0 +1,23 @@
+#pragma once
+// Character-set conversion (iconv) and small UTF-8 helpers.
+#include <string>
+
+namespace zuvo {
+
+// 0 on success, -1 when the converter cannot be opened or the conversion fails.
+int code_convert(const char* from, const char* to, const char* in, unsigned inLength,
+                 char* out, unsigned outLength);
+int utf8_len(const char* text);
+int utf8_cmp(const char* a, const char* b);
+int ucs2_len(const unsigned short* text);
+
+class utility {
+public:
+    // GB2312 to UTF-8; the input unchanged when it does not convert.
+    static std::string a_u8(const std::string& text);
+    // UTF-8 to GB2312; "Error" when it does not convert.
+    static std::string u8_a(const std::string& text);
+    static int is_zh_ch(char c);
+};
+
+} // namespace zuvo

@@ -1,0 +1,1 @@
+engine_area(audio DIRS audio LIBS engine_core PkgConfig::SNDFILE)

@@ -1,0 +1,234 @@
+#include "network/Downloader.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+
+#include "network/CurlWorker.h"
+#include "scene/Director.h"
+#include "scene/Scheduler.h"
+
+namespace engine {
+namespace network {
+
+struct Downloader::Life {
+    std::atomic<bool> alive{true};
+    Downloader* owner = nullptr;
+};
+
+namespace {
+
+using TaskPtr = std::shared_ptr<const DownloadTask>;
+using LifePtr = std::shared_ptr<Downloader::Life>;
+
+void postToGl(std::function<void()> fn) {
+    if (Director::exists()) Director::getInstance()->getScheduler()->performFunctionInMainThread(std::move(fn));
+}
+
+// Progress is coalesced: at most one report waits in the GL queue per task.
+struct Progress {
+    std::mutex mutex;
+    int64_t received = 0;
+    int64_t expected = -1;
+    int64_t reported = 0;
+    bool posted = false;
+    bool done = false;
+};
+
+void postError(const LifePtr& life, const TaskPtr& task, const std::shared_ptr<Progress>& progress, int code,
+               int internal, const std::string& text) {
+    postToGl([life, task, progress, code, internal, text] {
+        {
+            std::lock_guard<std::mutex> lock(progress->mutex);
+            progress->done = true;
+        }
+        if (life->alive && life->owner->onTaskError) life->owner->onTaskError(*task, code, internal, text);
+    });
+}
+
+class DownloadJob : public CurlJob {
+public:
+    DownloadJob(CURL* easy, TaskPtr task, LifePtr life, std::shared_ptr<Progress> progress, FILE* file,
+                std::string tempPath)
+        : CurlJob(easy), _task(std::move(task)), _life(std::move(life)), _progress(std::move(progress)),
+          _file(file), _tempPath(std::move(tempPath)) {
+        _error[0] = 0;
+    }
+    ~DownloadJob() override {
+        // Aborted before the end: leave no partial file behind.
+        if (_file) {
+            std::fclose(_file);
+            std::remove(_tempPath.c_str());
+        }
+    }
+
+    void setUp(const DownloaderHints& hints) {
+        long timeout = long(hints.timeoutInSeconds);
+        curl_easy_setopt(easy, CURLOPT_URL, _task->requestURL.c_str());
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, _error);
+        curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+        curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 512L * 1024);
+        if (timeout > 0) {
+            curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, timeout);
+            // A transfer that stalls that long is timed out; a slow but moving one is not.
+            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, timeout);
+        }
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &DownloadJob::onWrite);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    }
+
+    void finished(int result) override {
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        bool closed = std::fclose(_file) == 0;
+        _file = nullptr;
+        int code = DownloadTask::ERROR_NO_ERROR, internal = 0;
+        std::string text;
+        if (result == CURLE_HTTP_RETURNED_ERROR || (result == CURLE_OK && status >= 400)) {
+            code = DownloadTask::ERROR_HTTP_STATUS;
+            internal = int(status);
+            text = "HTTP status " + std::to_string(status);
+        } else if (result != CURLE_OK) {
+            code = DownloadTask::ERROR_IMPL_INTERNAL;
+            internal = result;
+            text = _error[0] ? _error : curl_easy_strerror(CURLcode(result));
+        } else if (!closed || !moveIntoPlace()) {
+            code = DownloadTask::ERROR_FILE_OP_FAILED;
+            internal = errno;
+            text = "cannot write " + _task->storagePath;
+        }
+        if (code != DownloadTask::ERROR_NO_ERROR) {
+            std::remove(_tempPath.c_str());
+            postError(_life, _task, _progress, code, internal, text);
+            return;
+        }
+        auto life = _life;
+        auto task = _task;
+        auto progress = _progress;
+        postToGl([life, task, progress] {
+            {
+                std::lock_guard<std::mutex> lock(progress->mutex);
+                progress->done = true;
+            }
+            if (life->alive && life->owner->onFileTaskSuccess) life->owner->onFileTaskSuccess(*task);
+        });
+    }
+
+private:
+    bool moveIntoPlace() {
+        std::error_code ec;
+        std::filesystem::rename(_tempPath, _task->storagePath, ec);
+        if (ec) errno = ec.value();
+        return !ec;
+    }
+
+    static size_t onWrite(char* ptr, size_t size, size_t n, void* userdata) {
+        auto* self = static_cast<DownloadJob*>(userdata);
+        size_t bytes = size * n;
+        if (std::fwrite(ptr, 1, bytes, self->_file) != bytes) return 0;
+        curl_off_t length = -1;
+        curl_easy_getinfo(self->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        self->report(int64_t(bytes), int64_t(length));
+        return bytes;
+    }
+
+    void report(int64_t bytes, int64_t length) {
+        bool post = false;
+        {
+            std::lock_guard<std::mutex> lock(_progress->mutex);
+            _progress->received += bytes;
+            _progress->expected = length;
+            if (length > 0 && !_progress->posted) post = _progress->posted = true;
+        }
+        if (!post) return;
+        auto life = _life;
+        auto task = _task;
+        auto progress = _progress;
+        postToGl([life, task, progress] {
+            int64_t delta, received, expected;
+            {
+                std::lock_guard<std::mutex> lock(progress->mutex);
+                progress->posted = false;
+                if (progress->done) return;
+                received = progress->received;
+                expected = progress->expected;
+                delta = received - progress->reported;
+                progress->reported = received;
+            }
+            if (life->alive && life->owner->onTaskProgress)
+                life->owner->onTaskProgress(*task, delta, received, expected);
+        });
+    }
+
+    TaskPtr _task;
+    LifePtr _life;
+    std::shared_ptr<Progress> _progress;
+    FILE* _file;
+    std::string _tempPath;
+    char _error[CURL_ERROR_SIZE];
+};
+
+} // namespace
+
+Downloader::Downloader() : Downloader(DownloaderHints()) {}
+
+Downloader::Downloader(const DownloaderHints& hints) : _hints(hints), _life(std::make_shared<Life>()) {
+    if (_hints.countOfMaxProcessingTasks == 0) _hints.countOfMaxProcessingTasks = 1;
+    _life->owner = this;
+    _worker.reset(new CurlWorker(_hints.countOfMaxProcessingTasks));
+}
+
+Downloader::~Downloader() {
+    _life->alive = false;
+    _life->owner = nullptr;
+    _worker.reset();
+}
+
+std::shared_ptr<const DownloadTask> Downloader::createDownloadFileTask(const std::string& srcUrl,
+                                                                       const std::string& storagePath,
+                                                                       const std::string& identifier) {
+    auto task = std::make_shared<DownloadTask>();
+    task->requestURL = srcUrl;
+    task->storagePath = storagePath;
+    task->identifier = identifier;
+    auto progress = std::make_shared<Progress>();
+    if (srcUrl.empty() || storagePath.empty()) {
+        postError(_life, task, progress, DownloadTask::ERROR_INVALID_PARAMS, 0, "empty URL or storage path");
+        return task;
+    }
+    std::error_code ec;
+    std::filesystem::path parent = std::filesystem::path(storagePath).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    std::string tempPath = storagePath + _hints.tempFileNameSuffix;
+    FILE* file = std::fopen(tempPath.c_str(), "wb");
+    if (!file) {
+        int err = errno;
+        postError(_life, task, progress, DownloadTask::ERROR_FILE_OP_FAILED, err,
+                  "cannot create " + tempPath + ": " + std::strerror(err));
+        return task;
+    }
+    CURL* easy = curl_easy_init();
+    if (!easy) {
+        std::fclose(file);
+        std::remove(tempPath.c_str());
+        postError(_life, task, progress, DownloadTask::ERROR_IMPL_INTERNAL, 0, "curl_easy_init failed");
+        return task;
+    }
+    std::unique_ptr<DownloadJob> job(new DownloadJob(easy, task, _life, progress, file, tempPath));
+    job->setUp(_hints);
+    _worker->add(std::move(job));
+    return task;
+}
+
+} // namespace network
+} // namespace engine

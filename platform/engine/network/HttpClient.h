@@ -1,0 +1,43 @@
+#pragma once
+// The engine's HTTP client over libcurl. Transfers run on a worker thread; every response is
+// handed to the GL thread through the Director's main-thread queue and given to the request's
+// callback there. After destroyInstance, responses still in flight call nothing.
+#include <memory>
+#include "network/HttpRequest.h"
+#include "network/HttpResponse.h"
+
+namespace engine {
+namespace network {
+
+class CurlWorker;
+
+class HttpClient {
+public:
+    static HttpClient* getInstance();
+    // Idempotent.
+    static void destroyInstance();
+
+    // Retains the request until its response has been delivered.
+    void send(HttpRequest* request);
+
+    // Seconds; defaults 30 (connect) and 60 (whole transfer).
+    void setTimeoutForConnect(int seconds) { _timeoutForConnect = seconds; }
+    int getTimeoutForConnect() const { return _timeoutForConnect; }
+    void setTimeoutForRead(int seconds) { _timeoutForRead = seconds; }
+    int getTimeoutForRead() const { return _timeoutForRead; }
+
+    // Shared with responses in flight; `alive` goes false when the client is destroyed.
+    struct Life;
+
+private:
+    HttpClient();
+    ~HttpClient();
+
+    int _timeoutForConnect = 30;
+    int _timeoutForRead = 60;
+    std::shared_ptr<Life> _life;
+    std::unique_ptr<CurlWorker> _worker;
+};
+
+} // namespace network
+} // namespace engine

@@ -1,0 +1,1 @@
+engine_area(network DIRS network LIBS engine_core PkgConfig::CURL)
