@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cfloat>
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 
 #include <openssl/evp.h>
 #include <unzip.h>
+#include <zlib.h>
 
 #include "base/ResourcesDecode.h"
 #include "base/ThreadPool.h"
@@ -26,6 +28,8 @@
 #include "scene/Director.h"
 #include "scene/GLView.h"
 #include "scene/Node.h"
+#include "visual/ClippingNode.h"
+#include "visual/DrawNode.h"
 
 namespace zuvo {
 
@@ -194,6 +198,148 @@ struct UnzCloser {
     void operator()(void* zip) const { unzClose(zip); }
 };
 
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+
+// The traditional zip encryption. The system's zip reader is built without it, so entries
+// that carry the encryption flag are read raw and deciphered here.
+class ZipCipher {
+public:
+    explicit ZipCipher(const std::string& password) {
+        for (unsigned char c : password) update(c);
+    }
+    void decrypt(unsigned char* data, std::size_t size) {
+        for (std::size_t i = 0; i < size; ++i) {
+            const unsigned temp = (_keys[2] | 2u) & 0xFFFFu;
+            data[i] = static_cast<unsigned char>(data[i] ^ ((temp * (temp ^ 1u)) >> 8));
+            update(data[i]);
+        }
+    }
+
+private:
+    static uint32_t crcByte(uint32_t crc, unsigned char c) {
+        static const z_crc_t* table = get_crc_table();
+        return static_cast<uint32_t>(table[(crc ^ c) & 0xFF]) ^ (crc >> 8);
+    }
+    void update(unsigned char c) {
+        _keys[0] = crcByte(_keys[0], c);
+        _keys[1] = (_keys[1] + (_keys[0] & 0xFF)) * 134775813u + 1u;
+        _keys[2] = crcByte(_keys[2], static_cast<unsigned char>(_keys[1] >> 24));
+    }
+    uint32_t _keys[3] = {0x12345678u, 0x23456789u, 0x34567890u};
+};
+
+constexpr std::size_t kZipChunk = 1 << 18;
+
+bool writeAll(FILE* out, const void* data, std::size_t size) {
+    return size == 0 || std::fwrite(data, 1, size, out) == size;
+}
+
+// An unencrypted entry through the zip reader, which also checks its CRC.
+bool extractPlainEntry(void* zip, FILE* out, char* buffer) {
+    if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
+    bool ok = true;
+    for (;;) {
+        const int n = unzReadCurrentFile(zip, buffer, kZipChunk);
+        if (n < 0) {
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        if (!writeAll(out, buffer, static_cast<std::size_t>(n))) {
+            ok = false;
+            break;
+        }
+    }
+    // A CRC mismatch (damaged data) is a failure, not a success.
+    if (unzCloseCurrentFile(zip) != UNZ_OK) ok = false;
+    return ok;
+}
+
+bool readRaw(void* zip, unsigned char* data, std::size_t size) {
+    std::size_t got = 0;
+    while (got < size) {
+        const int n = unzReadCurrentFile(zip, data + got, static_cast<unsigned>(size - got));
+        if (n <= 0) return false;
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// An encrypted entry, stored or deflated: decipher the raw bytes, inflate, check the CRC.
+bool extractEncryptedEntry(void* zip, const unz_file_info64& info, const std::string& password, FILE* out,
+                           char* buffer) {
+    if (password.empty()) return false;
+    if (info.compression_method != 0 && info.compression_method != Z_DEFLATED) return false;
+    if (info.compressed_size < 12) return false;
+    int method = 0, level = 0;
+    if (unzOpenCurrentFile2(zip, &method, &level, 1) != UNZ_OK) return false;
+
+    ZipCipher cipher(password);
+    unsigned char header[12];
+    bool ok = readRaw(zip, header, sizeof header);
+    if (ok) {
+        cipher.decrypt(header, sizeof header);
+        // With a trailing data descriptor the check byte comes from the time field instead.
+        const unsigned check = (info.flag & 8) ? (info.dosDate >> 8) & 0xFF : (info.crc >> 24) & 0xFF;
+        ok = header[11] == check;  // wrong password
+    }
+
+    auto* raw = reinterpret_cast<unsigned char*>(buffer);
+    uLong crc = crc32(0L, Z_NULL, 0);
+    ZPOS64_T written = 0;
+    auto emit = [&](const unsigned char* data, std::size_t size) {
+        crc = crc32(crc, data, static_cast<uInt>(size));
+        written += size;
+        return writeAll(out, data, size);
+    };
+
+    if (ok && info.compression_method == 0) {
+        for (;;) {
+            const int n = unzReadCurrentFile(zip, raw, kZipChunk);
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            cipher.decrypt(raw, static_cast<std::size_t>(n));
+            if (!(ok = emit(raw, static_cast<std::size_t>(n)))) break;
+        }
+    } else if (ok) {
+        z_stream stream{};
+        ok = inflateInit2(&stream, -MAX_WBITS) == Z_OK;
+        if (ok) {
+            std::unique_ptr<unsigned char[]> plain(new unsigned char[kZipChunk]);
+            bool ended = false;
+            while (ok && !ended) {
+                if (stream.avail_in == 0) {
+                    const int n = unzReadCurrentFile(zip, raw, kZipChunk);
+                    if (n <= 0) {
+                        ok = false;  // read error, or the data ends before the stream does
+                        break;
+                    }
+                    cipher.decrypt(raw, static_cast<std::size_t>(n));
+                    stream.next_in = raw;
+                    stream.avail_in = static_cast<uInt>(n);
+                }
+                stream.next_out = plain.get();
+                stream.avail_out = static_cast<uInt>(kZipChunk);
+                const int status = inflate(&stream, Z_NO_FLUSH);
+                if (status == Z_STREAM_END) {
+                    ended = true;
+                } else if (status != Z_OK) {
+                    ok = false;
+                    break;
+                }
+                ok = emit(plain.get(), kZipChunk - stream.avail_out);
+            }
+            inflateEnd(&stream);
+        }
+    }
+    unzCloseCurrentFile(zip);
+    return ok && written == info.uncompressed_size && crc == info.crc;
+}
+
 } // namespace
 
 bool CommonFunction::unCompress(const char* zipPath, const std::string& password, bool removeZip) {
@@ -207,8 +353,7 @@ bool CommonFunction::unCompress(const char* zipPath, const std::string& password
     const std::size_t slash = fullPath.rfind('/');
     const std::string destination = slash == std::string::npos ? std::string(".") : fullPath.substr(0, slash);
 
-    constexpr std::size_t kChunk = 1 << 18;
-    std::unique_ptr<char[]> buffer(new char[kChunk]);
+    std::unique_ptr<char[]> buffer(new char[kZipChunk]);
     std::string lastFolder;  // parent folder known to exist, skips repeated mkdir calls
 
     int status = unzGoToFirstFile(zip.get());
@@ -224,38 +369,21 @@ bool CommonFunction::unCompress(const char* zipPath, const std::string& password
             if (!engine::FileUtils::getInstance()->createDirectory(target)) return false;
         } else {
             // Many archivers write no folder entries: make the parents ourselves.
-            const std::size_t cut = target.rfind('/');
-            const std::string folder = target.substr(0, cut);
+            const std::string folder = target.substr(0, target.rfind('/'));
             if (folder != lastFolder) {
                 if (!makeDirectories(folder)) return false;
                 lastFolder = folder;
             }
-            const int opened = password.empty() ? unzOpenCurrentFile(zip.get())
-                                                : unzOpenCurrentFilePassword(zip.get(), password.c_str());
-            if (opened != UNZ_OK) return false;
-            FILE* out = std::fopen(target.c_str(), "wb");
-            if (!out) {
-                unzCloseCurrentFile(zip.get());
+            std::unique_ptr<FILE, FileCloser> out(std::fopen(target.c_str(), "wb"));
+            if (!out) return false;
+            std::setvbuf(out.get(), nullptr, _IONBF, 0);  // we already write in large blocks
+            const bool ok = (info.flag & 1) ? extractEncryptedEntry(zip.get(), info, password, out.get(), buffer.get())
+                                            : extractPlainEntry(zip.get(), out.get(), buffer.get());
+            if (std::fclose(out.release()) != 0 || !ok) {
+                // A cut-short file must not pass for an unpacked one on the next visit.
+                std::remove(target.c_str());
                 return false;
             }
-            std::setvbuf(out, nullptr, _IONBF, 0);  // we already write in large blocks
-            bool ok = true;
-            for (;;) {
-                const int n = unzReadCurrentFile(zip.get(), buffer.get(), kChunk);
-                if (n < 0) {
-                    ok = false;
-                    break;
-                }
-                if (n == 0) break;
-                if (std::fwrite(buffer.get(), 1, static_cast<std::size_t>(n), out) != static_cast<std::size_t>(n)) {
-                    ok = false;
-                    break;
-                }
-            }
-            if (std::fclose(out) != 0) ok = false;
-            // A CRC mismatch (damaged data, wrong password) is a failure, not a success.
-            if (unzCloseCurrentFile(zip.get()) != UNZ_OK) ok = false;
-            if (!ok) return false;
         }
         status = unzGoToNextFile(zip.get());
     }
@@ -264,6 +392,45 @@ bool CommonFunction::unCompress(const char* zipPath, const std::string& password
 
     if (removeZip && std::remove(fullPath.c_str()) != 0) return false;
     return true;
+}
+
+engine::ClippingNode* CommonFunction::drawRoundRect(engine::Node* node, float radius, unsigned segments) {
+    if (!node) return nullptr;
+    if (segments == 0) segments = 1;  // the quarter circle needs at least its two ends
+    const engine::Vec2 position = node->getPosition();
+    const engine::Size size = node->getContentSize();
+    const float minX = std::min(position.x, position.x + size.width);
+    const float maxX = std::max(position.x, position.x + size.width);
+    const float minY = std::min(position.y, position.y + size.height);
+    const float maxY = std::max(position.y, position.y + size.height);
+
+    // Quarter circle from (radius, 0) to (0, radius), each offset cut to a whole number.
+    std::vector<engine::Vec2> quarter(segments + 1);
+    const double step = (M_PI / 2) / segments;
+    for (unsigned i = 0; i <= segments; ++i) {
+        const double angle = step * (segments - i);
+        quarter[i] = engine::Vec2(static_cast<float>(static_cast<int>(std::sin(angle) * radius)),
+                                  static_cast<float>(static_cast<int>(std::cos(angle) * radius)));
+    }
+
+    // Counter-clockwise: top-right, top-left, bottom-left, bottom-right corners.
+    std::vector<engine::Vec2> polygon;
+    polygon.reserve(4 * (segments + 1));
+    for (const engine::Vec2& o : quarter) polygon.emplace_back(maxX - radius + o.x, maxY - radius + o.y);
+    for (const engine::Vec2& o : quarter) polygon.emplace_back(minX + radius - o.y, maxY - radius + o.x);
+    for (const engine::Vec2& o : quarter) polygon.emplace_back(minX + radius - o.x, minY + radius - o.y);
+    for (const engine::Vec2& o : quarter) polygon.emplace_back(maxX - radius + o.y, minY + radius - o.x);
+
+    engine::DrawNode* stencil = engine::DrawNode::create(2);
+    stencil->drawSolidPolygon(polygon.data(), static_cast<int>(polygon.size()), engine::Color4F::WHITE);
+    stencil->setPosition(engine::Vec2::ZERO);
+
+    engine::ClippingNode* clipper = engine::ClippingNode::create(stencil);
+    clipper->setInverted(false);
+    clipper->setAnchorPoint(engine::Vec2::ZERO);
+    clipper->addChild(node, 1);
+    clipper->setContentSize(size);
+    return clipper;
 }
 
 int CommonFunction::countNum(const char* text, int& wide, int& narrow, int limit) {

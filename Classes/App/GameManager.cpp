@@ -4,10 +4,13 @@
 
 #include "App/CommonFunction.h"
 #include "App/SoundManager.h"
+#include "Network/ImageDownLoad.h"
+#include "Network/NetworkManager.h"
 #include "network/HttpClient.h"
 #include "scene/Application.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
+#include "ui/layout/LayoutLoader.h"
 
 namespace zuvo {
 
@@ -80,7 +83,10 @@ void GameManager::pushScene(int type) {
         if (auto* scene = createModuleScene(isPad ? "MedalListScenePad" : "MedalListScene")) {
             pushedModules |= kSceneMedal;
             runSceneType = kSceneMedal;
-            director->runWithScene(scene);
+            // Run-with-scene does nothing while a scene runs: the album would count as entered
+            // without ever showing, so over a running scene it is pushed like the others.
+            if (director->getRunningScene() || director->getSceneCount() > 0) director->pushScene(scene);
+            else director->runWithScene(scene);
         }
         break;
     default:
@@ -115,8 +121,8 @@ void GameManager::popCoinCenter() {
 }
 
 void GameManager::exitEngine() {
-    // The modules end first, while the shared services they may reach still exist; purging
-    // those afterwards means no module exit can bring one back to life.
+    // The modules end first, while the shared services they reach still exist: run after the
+    // purges below, an exit that cancels its requests would make the request client again.
     if (s_instance) {
         // Module exits join here as the modules land: bit 2 the medal album, bit 4 the game,
         // bit 8 the coin centre's end of visit.
@@ -124,9 +130,12 @@ void GameManager::exitEngine() {
     }
 
     engine::network::HttpClient::destroyInstance();
+    NetworkManager::purgeInstance();
+    engine::LayoutLoader::destroyInstance();
     SoundManager::purgeSoundManager();
     SoundManager::end();
     CommonFunction::destroyThreadPool();
+    ImageDownLoad::purgeInstance();
 
     // Ending a director that does not exist would only create one.
     if (engine::Director::exists()) engine::Director::getInstance()->end();

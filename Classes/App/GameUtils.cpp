@@ -5,9 +5,17 @@
 #include <ctime>
 
 #include "Interface.h"
+#include "VisibleRect.h"
 #include "base/Utils.h"
 #include "files/UserDefault.h"
+#include "scene/Director.h"
 #include "scene/Node.h"
+#include "scene/Scene.h"
+#include "ui/ImageView.h"
+#include "ui/Layout.h"
+#include "ui/layout/LayoutLoader.h"
+#include "ui/timeline/Timeline.h"
+#include "visual/Label.h"
 
 namespace zuvo {
 
@@ -79,12 +87,19 @@ std::vector<std::string> GameUtils::Spilt(const std::string& text, char separato
 bool GameUtils::TraversalNodeTree(engine::Node* node, const std::function<bool(engine::Node*)>& visit) {
     if (!node) return true;
     if (!visit(node)) return false;
-    // A copy: the visitor may add or remove children.
-    const std::vector<engine::Node*> children = node->getChildren();
+    // A retained copy: the visitor may add or remove children, and a removed child must
+    // stay alive until the walk is past it.
+    std::vector<engine::Node*> children = node->getChildren();
+    for (engine::Node* child : children) child->retain();
+    bool result = true;
     for (engine::Node* child : children) {
-        if (!TraversalNodeTree(child, visit)) return false;
+        if (!TraversalNodeTree(child, visit)) {
+            result = false;
+            break;
+        }
     }
-    return true;
+    for (engine::Node* child : children) child->release();
+    return result;
 }
 
 engine::Vec2 GameUtils::RandPosInNode(engine::Node* node, RandPosCoordType type, const engine::Size& margin) {
@@ -97,6 +112,64 @@ engine::Vec2 GameUtils::RandPosInNode(engine::Node* node, RandPosCoordType type,
     base.x += static_cast<float>(engine::Random48::nextDouble() * spanX);
     base.y += static_cast<float>(engine::Random48::nextDouble() * spanY);
     return base;
+}
+
+engine::Node* GameUtils::CreateNodeWithTimeline(const std::string& layoutFile, engine::Node* parent,
+                                              const engine::Vec2& position, bool loop, int startFrame, int tag) {
+    engine::Node* node = engine::LayoutLoader::createNode(layoutFile);
+    if (!node) return nullptr;
+    node->setPosition(position);
+    if (parent) parent->addChild(node);
+    engine::Timeline* timeline = engine::LayoutLoader::createTimeline(layoutFile);
+    if (timeline) {
+        timeline->setTag(tag);
+        // Bound first, so the start frame's values reach the nodes at once.
+        node->runAction(timeline);
+        timeline->gotoFrameAndPlay(startFrame, loop);
+    }
+    return node;
+}
+
+engine::ui::ImageView* GameUtils::CreateMask(engine::Node* parent, bool withPicture) {
+    if (!parent) parent = engine::Director::getInstance()->getRunningScene();
+    if (!parent) return nullptr;
+    engine::ui::ImageView* mask =
+        withPicture ? engine::ui::ImageView::create("animation/mask.png") : engine::ui::ImageView::create();
+    if (!mask) return nullptr;
+    const engine::Size visible = VisibleRect::getVisibleRect().size;
+    mask->ignoreContentAdaptWithSize(false);
+    mask->setContentSize(visible);
+    mask->setPosition(VisibleRect::center());
+    mask->setTouchEnabled(true);  // swallows the touches under it
+    mask->setCascadeColorEnabled(true);
+    mask->setCascadeOpacityEnabled(true);
+    parent->addChild(mask);
+    return mask;
+}
+
+void GameUtils::ShowRemind(const std::string& text) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return;
+    const engine::Rect visible = VisibleRect::getVisibleRect();
+
+    engine::ui::Layout* layer = engine::ui::Layout::create();
+    layer->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::SOLID);
+    layer->setBackGroundColor(engine::Color3B::BLACK);
+    layer->setBackGroundColorOpacity(180);
+    layer->setContentSize(visible.size);
+    layer->setPosition(visible.origin);
+    layer->setTouchEnabled(true);
+    layer->addClickEventListener([](engine::Ref* sender) { static_cast<engine::Node*>(sender)->removeFromParent(); });
+
+    engine::Label* label = engine::Label::createWithSystemFont(text, "", 80, engine::Size(visible.size.width, 0),
+                                                               engine::TextHAlignment::CENTER,
+                                                               engine::TextVAlignment::CENTER);
+    label->setTextColor(engine::Color4B(engine::Color3B::YELLOW));
+    label->enableBold();
+    label->setPosition(engine::Vec2(visible.size.width / 2, visible.size.height / 2));
+    layer->addChild(label);
+    // Over everything else on the scene, like the other full-screen masks.
+    scene->addChild(layer, 10000);
 }
 
 } // namespace zuvo

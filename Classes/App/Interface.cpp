@@ -19,7 +19,7 @@ namespace {
 Interface* s_instance = nullptr;
 
 // The membership purchase page; the query tells the host the native side sent the child there.
-constexpr const char* kVipChargeUri = "zuvo://openvipcharge?fromEngine=true";
+constexpr const char* kVipChargeUri = "zuvo://openvipcharge?fromNative=true";
 
 void finishActivity() { JniHelper::callStaticVoidMethod(jc::kEngineHelper, "finishActivity"); }
 

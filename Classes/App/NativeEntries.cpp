@@ -6,6 +6,7 @@
 #include "App/GameDataManager.h"
 #include "App/GameManager.h"
 #include "Book/BookLoadControl.h"
+#include "Game/ResourcesManager.h"
 #include "base/Value.h"
 #include "events/EventDispatcher.h"
 #include "jni/JniHelper.h"
@@ -104,16 +105,10 @@ JNIEXPORT jint JNICALL Java_com_pelu_zuvo_base_ZuvoBaseActivity_getRunningSceneT
 }
 
 // Medal activity: com.pelu.zuvo.module.medal.MedalActivity
+// setDefaultCategoryId joins as the album's data lands.
 
 JNIEXPORT void JNICALL Java_com_pelu_zuvo_module_medal_MedalActivity_setGameResDir(JNIEnv* env, jclass, jstring dir) {
-    std::string folder = JniHelper::jstring2string(env, dir);
-    // Handed to ResourcesManager once the game's resource update lands.
-    (void)folder;
-}
-
-JNIEXPORT void JNICALL Java_com_pelu_zuvo_module_medal_MedalActivity_setDefaultCategoryId(JNIEnv*, jclass, jint id) {
-    // Handed to MedalDataFactory once the album's data lands.
-    (void)id;
+    ResourcesManager::getInstance()->setResourceFolder(JniHelper::jstring2string(env, dir));
 }
 
 JNIEXPORT void JNICALL Java_com_pelu_zuvo_module_medal_MedalActivity_notifyFinishDailyTaskEvent(JNIEnv*, jclass) {

@@ -25,6 +25,13 @@ void setProperty(unsigned int* field, const char* name, tinyxml2::XMLElement* el
     if (text && convert(text, value)) *field = value;
 }
 
+void setProperty(int* field, const char* name, tinyxml2::XMLElement* element) {
+    *field = 0;
+    const char* text = element ? element->Attribute(name) : nullptr;
+    int value = 0;
+    if (text && convert(text, value)) *field = value;
+}
+
 void setProperty(std::string* field, const char* name, tinyxml2::XMLElement* element) {
     *field = "";
     const char* text = element ? element->Attribute(name) : nullptr;

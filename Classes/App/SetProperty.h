@@ -9,6 +9,8 @@ namespace zuvo {
 
 // Strict whole-text conversion; a leading "-" wraps around ("-1" gives 4294967295).
 void setProperty(unsigned int* field, const char* name, tinyxml2::XMLElement* element);
+// Decimal int of the whole text.
+void setProperty(int* field, const char* name, tinyxml2::XMLElement* element);
 void setProperty(std::string* field, const char* name, tinyxml2::XMLElement* element);
 void setProperty(float* field, const char* name, tinyxml2::XMLElement* element);
 // True only when the text converts to the unsigned number 1.

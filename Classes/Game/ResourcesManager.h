@@ -44,7 +44,7 @@ public:
     // After a failed install of the game package: "currentVersion" := 1, and the package,
     // the patch and a half-made patched package are removed from the resource folder.
     void clearTempRes();
-    // The same for a given folder; the package downloader hands this to the GL thread.
+    // The same for a given folder and package name (GL thread: it writes the settings store).
     static void clearTempResIn(const std::string& folder, const std::string& packageName);
 
     bool checkIsFileZipExist(const std::string& name);
@@ -67,6 +67,8 @@ public:
 
 private:
     ResourcesManager();
+    ResourcesManager(const ResourcesManager&) = delete;
+    ResourcesManager& operator=(const ResourcesManager&) = delete;
     static ResourcesManager* s_instance;
 };
 

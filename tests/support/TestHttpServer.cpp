@@ -49,7 +49,8 @@ TestHttpServer::TestHttpServer() : _server(new httplib::Server()) {
     _server->Put(".*", handler);
     _server->Delete(".*", handler);
     _server->Patch(".*", handler);
-    // Short keep-alive so that stopping never waits on an idle connection for long.
+    // One request per connection: stopping never waits on an idle keep-alive connection.
+    _server->set_keep_alive_max_count(1);
     _server->set_keep_alive_timeout(1);
     _port = _server->bind_to_any_port("127.0.0.1");
     if (_port <= 0) throw std::runtime_error("TestHttpServer: cannot bind 127.0.0.1");
@@ -167,6 +168,7 @@ void TestHttpServer::dispatch(const httplib::Request& req, httplib::Response& re
         }
         in->seekg(0, std::ios::end);
         std::size_t size = std::size_t(in->tellg());
+        if (res.status == 200 && !req.ranges.empty()) res.status = 206;
         long stall = reply.stallAfterBytes;
         // The server cuts the provider's window to the requested range and answers 206.
         res.set_content_provider(

@@ -32,13 +32,15 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     engine::JniHelper::setJavaVM(vm);
     JNIEnv* env = nullptr;
     if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
-    // The loader of the class that loaded us finds the host's classes from any thread.
-    jclass renderer = env->FindClass(zuvo::javaclass::kRenderer);
-    if (renderer) {
-        engine::JniHelper::setClassLoaderFrom(env, renderer);
-        env->DeleteLocalRef(renderer);
-    } else {
-        env->ExceptionClear();
+    // The loader of the classes that loaded us finds the host's classes from any thread. Here
+    // FindClass still sees that loader; the first host class present will do.
+    for (const char* path : {zuvo::javaclass::kRenderer, zuvo::javaclass::kBaseActivity,
+                             zuvo::javaclass::kBookActivity, zuvo::javaclass::kMedalActivity}) {
+        jclass cls = engine::JniHelper::findClass(env, path);
+        if (!cls) continue;
+        engine::JniHelper::setClassLoaderFrom(env, cls);
+        env->DeleteLocalRef(cls);
+        break;
     }
     return JNI_VERSION_1_6;
 }

@@ -11,7 +11,9 @@ namespace engine {
 
 namespace {
 
-// The resume that follows launch is part of start-up, not a return from the background.
+// The resume that follows launch is part of start-up, not a return from the background. A
+// pause clears it: the host may send its first resume before the surface exists, and the
+// resume after a real pause must then still reach the application.
 bool g_skipNextResume = false;
 
 // Android key codes the engine handles.
@@ -61,6 +63,7 @@ void AndroidRenderer::surfaceChanged(int width, int height) {
 
 void AndroidRenderer::pause() {
     if (!currentView()) return;
+    g_skipNextResume = false;
     if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
 }
 

@@ -106,7 +106,8 @@ void MoveTo::startWithTarget(Node* target) {
 }
 
 void MoveTo::update(float t) {
-    if (_target) _target->setPosition(t >= 1 ? _end : lerp(_start, _end, t));
+    // Exactly at the end on the last step; eases may overshoot past 1 before it.
+    if (_target) _target->setPosition(t == 1 ? _end : lerp(_start, _end, t));
 }
 
 // ---------------------------------------------------------------- ScaleTo / ScaleBy
@@ -141,8 +142,8 @@ void ScaleTo::startWithTarget(Node* target) {
 
 void ScaleTo::update(float t) {
     if (!_target) return;
-    _target->setScaleX(t >= 1 ? _endX : _startX + (_endX - _startX) * t);
-    _target->setScaleY(t >= 1 ? _endY : _startY + (_endY - _startY) * t);
+    _target->setScaleX(t == 1 ? _endX : _startX + (_endX - _startX) * t);
+    _target->setScaleY(t == 1 ? _endY : _startY + (_endY - _startY) * t);
 }
 
 ScaleBy* ScaleBy::create(float duration, float s) { return make<ScaleByMaker>(duration, s, s); }

@@ -40,7 +40,8 @@ struct TickToken {
 struct Impl {
     std::map<int, Sound> sounds;
     std::unordered_map<std::string, double> durations;  // full path -> seconds
-    std::shared_ptr<TickToken> token;
+    // Only the scheduler's update holds the token, so expiry means the schedule is gone
+    // (a purged Director's scheduler, even when a new one reuses its address).
     std::weak_ptr<TickToken> registered;
     Scheduler* scheduler = nullptr;
 };
@@ -94,19 +95,19 @@ void ensureTicking(Impl& im) {
     Scheduler* s = Director::getInstance()->getScheduler();
     if (!s) return;
     if (!im.registered.expired() && im.scheduler == s) return;
+    if (auto stale = im.registered.lock()) stale->alive = false;  // on a scheduler still alive
     std::thread::id gl = g_glThread.load();
     bool onGl = gl == std::thread::id() || gl == std::this_thread::get_id();
     auto token = std::make_shared<TickToken>();
-    im.token = token;
     im.registered = token;
     im.scheduler = s;
-    auto reg = [token]() {
-        Scheduler* sch = Director::getInstance()->getScheduler();
-        sch->scheduleUpdate(token.get(), Scheduler::PRIORITY_SYSTEM, false, [token](float dt) {
+    // The scheduler that runs these is alive while it runs them.
+    auto reg = [token, s]() {
+        s->scheduleUpdate(token.get(), Scheduler::PRIORITY_SYSTEM, false, [token, s](float dt) {
             g_glThread.store(std::this_thread::get_id());
             if (!token->alive) {
                 auto keep = token;
-                Director::getInstance()->getScheduler()->unscheduleUpdate(keep.get());
+                s->unscheduleUpdate(keep.get());
                 return;
             }
             tick(dt);
@@ -288,7 +289,8 @@ void AudioEngine::end() {
         old = g_impl;
         g_impl = nullptr;
         // The update unschedules itself on its next run.
-        if (old && old->token) old->token->alive = false;
+        if (old)
+            if (auto t = old->registered.lock()) t->alive = false;
     }
     delete old;
 }

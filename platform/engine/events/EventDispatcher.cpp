@@ -1,6 +1,7 @@
 #include "events/EventDispatcher.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -46,13 +47,38 @@ private:
 } // namespace
 
 struct EventDispatcher::Impl {
+    EventDispatcher* owner = nullptr;
     std::map<Key, std::vector<EventListener*>> lists; // registration order; each retained
     std::map<int, Touch*> touches;                    // touches in progress by id; retained
+    // Node-bound listeners by node: entering, leaving and cleaning up a node looks here only.
+    std::unordered_map<Node*, std::vector<EventListener*>> byNode;
 
     void add(EventListener* l) {
         l->retain();
         l->setRegistered(true);
         lists[keyOf(l)].push_back(l);
+        if (Node* n = l->getAssociatedNode()) {
+            owner->_ranksStale = true;
+            byNode[n].push_back(l);
+            EventDispatcher::countListener(n, 1);
+        }
+    }
+
+    void unindex(EventListener* l) {
+        Node* n = l->getAssociatedNode();
+        if (!n) return;
+        auto it = byNode.find(n);
+        if (it == byNode.end()) return;
+        auto& v = it->second;
+        const auto size = v.size();
+        v.erase(std::remove(v.begin(), v.end(), l), v.end());
+        if (v.size() != size) EventDispatcher::countListener(n, -1);
+        if (v.empty()) byNode.erase(it);
+    }
+
+    const std::vector<EventListener*>* listenersOf(Node* n) const {
+        auto it = byNode.find(n);
+        return it == byNode.end() ? nullptr : &it->second;
     }
 
     // Takes every listener matching `pred` out of the lists; the caller drops them afterwards
@@ -65,6 +91,7 @@ struct EventDispatcher::Impl {
             for (auto li = v.begin(); li != v.end();) {
                 if (pred(*li)) {
                     out.push_back(*li);
+                    unindex(*li);
                     li = v.erase(li);
                 } else {
                     ++li;
@@ -86,11 +113,16 @@ struct EventDispatcher::Impl {
 
     // Listeners for a key in calling order: negative fixed priorities, then node-bound ones
     // topmost drawn first, then positive fixed priorities.
-    std::vector<EventListener*> ordered(const Key& key) const {
+    // `keep`, when given, narrows the listeners before they are ordered.
+    template <typename Keep = std::nullptr_t>
+    std::vector<EventListener*> ordered(const Key& key, Keep keep = nullptr) {
         auto it = lists.find(key);
         if (it == lists.end()) return {};
         std::vector<EventListener*> before, graph, after;
         for (EventListener* l : it->second) {
+            if constexpr (!std::is_same_v<Keep, std::nullptr_t>) {
+                if (!keep(l)) continue;
+            }
             if (l->getAssociatedNode())
                 graph.push_back(l);
             else if (l->getFixedPriority() < 0)
@@ -101,39 +133,10 @@ struct EventDispatcher::Impl {
         auto byPriority = [](EventListener* a, EventListener* b) { return a->getFixedPriority() < b->getFixedPriority(); };
         std::stable_sort(before.begin(), before.end(), byPriority);
         std::stable_sort(after.begin(), after.end(), byPriority);
-        sortByDrawing(graph);
+        owner->sortByDrawing(graph);
         before.insert(before.end(), graph.begin(), graph.end());
         before.insert(before.end(), after.begin(), after.end());
         return before;
-    }
-
-    static void sortByDrawing(std::vector<EventListener*>& graph) {
-        bool any = false;
-        for (EventListener* l : graph) any = any || callable(l);
-        if (!any) return;
-        std::unordered_set<Node*> wanted;
-        for (EventListener* l : graph) wanted.insert(l->getAssociatedNode());
-        // Drawing order of the running scene; nodes outside it come last.
-        std::unordered_map<Node*, long> order;
-        long next = 0;
-        Scene* scene = Director::exists() ? Director::getInstance()->getRunningScene() : nullptr;
-        if (scene) {
-            scene->visit([&](Node* n) {
-                if (wanted.count(n)) order[n] = next;
-                ++next;
-                return true;
-            });
-        }
-        auto rank = [&](Node* n) {
-            auto f = order.find(n);
-            return f == order.end() ? -1L : f->second;
-        };
-        std::stable_sort(graph.begin(), graph.end(), [&](EventListener* a, EventListener* b) {
-            Node* na = a->getAssociatedNode();
-            Node* nb = b->getAssociatedNode();
-            if (na->getGlobalZOrder() != nb->getGlobalZOrder()) return na->getGlobalZOrder() > nb->getGlobalZOrder();
-            return rank(na) > rank(nb);
-        });
     }
 
     // References for one dispatch: the listeners and their nodes.
@@ -191,10 +194,18 @@ void EventDispatcher::Impl::dispatchKeyboard(EventKeyboard* ev) {
 }
 
 void EventDispatcher::Impl::dispatchTouchEvent(EventTouch* ev) {
-    const auto single = ordered({EventListener::Type::TOUCH_ONE_BY_ONE, std::string()});
-    const auto all = ordered({EventListener::Type::TOUCH_ALL_AT_ONCE, std::string()});
     const std::vector<Touch*> touches = ev->getTouches();
     const auto code = ev->getEventCode();
+    // After the began phase only the claimants of these touches can hear them.
+    const auto single = code == EventTouch::EventCode::BEGAN
+        ? ordered({EventListener::Type::TOUCH_ONE_BY_ONE, std::string()})
+        : ordered({EventListener::Type::TOUCH_ONE_BY_ONE, std::string()}, [&touches](EventListener* l) {
+              const auto& claims = static_cast<EventListenerTouchOneByOne*>(l)->claimedTouches();
+              for (Touch* t : touches)
+                  if (std::find(claims.begin(), claims.end(), t) != claims.end()) return true;
+              return false;
+          });
+    const auto all = ordered({EventListener::Type::TOUCH_ALL_AT_ONCE, std::string()});
     const bool ending = code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED;
     std::vector<Ref*> refs = refsOf(single);
     for (Ref* r : refsOf(all)) refs.push_back(r);
@@ -269,9 +280,47 @@ void EventDispatcher::Impl::dispatchTouchEvent(EventTouch* ev) {
     if (ending) forgetClaims(touches);
 }
 
+// ---------------------------------------------------------------- drawing order
+
+void EventDispatcher::countListener(Node* node, int delta) {
+    node->_eventListenerCount = static_cast<unsigned int>(static_cast<int>(node->_eventListenerCount) + delta);
+}
+
+void EventDispatcher::rankDrawingOrder(Node* node, long& next) {
+    // Same order as Node::visit, without a callback per node: this runs on every dispatch.
+    node->sortAllChildren();
+    const auto& children = node->_children;
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->_localZOrder < 0; ++i) rankDrawingOrder(children[i], next);
+    if (node->_eventListenerCount) node->_eventDrawRank = next;
+    ++next;
+    for (; i < children.size(); ++i) rankDrawingOrder(children[i], next);
+}
+
+void EventDispatcher::sortByDrawing(std::vector<EventListener*>& graph) {
+    bool any = false;
+    for (EventListener* l : graph) any = any || callable(l);
+    if (!any) return;
+    if (_ranksStale || _rankedTreeVersion != Node::s_treeVersion) {
+        // Nodes outside the running scene keep -1 and come last.
+        for (auto& kv : _impl->byNode) kv.first->_eventDrawRank = -1;
+        long next = 0;
+        Scene* scene = Director::exists() ? Director::getInstance()->getRunningScene() : nullptr;
+        if (scene) rankDrawingOrder(scene, next);
+        _rankedTreeVersion = Node::s_treeVersion;
+        _ranksStale = false;
+    }
+    std::stable_sort(graph.begin(), graph.end(), [](EventListener* a, EventListener* b) {
+        const Node* na = a->getAssociatedNode();
+        const Node* nb = b->getAssociatedNode();
+        if (na->getGlobalZOrder() != nb->getGlobalZOrder()) return na->getGlobalZOrder() > nb->getGlobalZOrder();
+        return na->_eventDrawRank > nb->_eventDrawRank;
+    });
+}
+
 // ---------------------------------------------------------------- registration
 
-EventDispatcher::EventDispatcher() : _impl(new Impl) {}
+EventDispatcher::EventDispatcher() : _impl(new Impl) { _impl->owner = this; }
 
 EventDispatcher::~EventDispatcher() {
     removeAllEventListeners();
@@ -324,17 +373,22 @@ void EventDispatcher::removeEventListenersForType(EventListener::Type type) {
     Impl::drop(_impl->take([type](EventListener* l) { return l->getType() == type; }));
 }
 
-static void collectTree(Node* node, bool recursive, std::unordered_set<Node*>& out) {
-    out.insert(node);
+static void collectTree(Node* node, bool recursive, std::vector<Node*>& out) {
+    out.push_back(node);
     if (!recursive) return;
     for (Node* child : node->getChildren()) collectTree(child, true, out);
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive) {
     if (!target) return;
-    std::unordered_set<Node*> nodes;
+    std::vector<Node*> nodes;
     collectTree(target, recursive, nodes);
-    Impl::drop(_impl->take([&nodes](EventListener* l) { return l->getAssociatedNode() && nodes.count(l->getAssociatedNode()); }));
+    std::unordered_set<EventListener*> doomed;
+    for (Node* n : nodes)
+        if (const auto* ls = _impl->listenersOf(n)) doomed.insert(ls->begin(), ls->end());
+    // Most nodes have no listeners of their own: leave the lists alone then.
+    if (doomed.empty()) return;
+    Impl::drop(_impl->take([&doomed](EventListener* l) { return doomed.count(l) != 0; }));
 }
 
 void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
@@ -348,21 +402,21 @@ void EventDispatcher::removeAllEventListeners() {
     Impl::drop(_impl->take([](EventListener*) { return true; }));
 }
 
-static void setPausedFor(std::map<Key, std::vector<EventListener*>>& lists, Node* target, bool recursive, bool paused) {
+void EventDispatcher::setPausedForTarget(Node* target, bool recursive, bool paused) {
     if (!target) return;
-    std::unordered_set<Node*> nodes;
+    std::vector<Node*> nodes;
     collectTree(target, recursive, nodes);
-    for (auto& kv : lists)
-        for (EventListener* l : kv.second)
-            if (l->getAssociatedNode() && nodes.count(l->getAssociatedNode())) l->setPaused(paused);
+    for (Node* n : nodes)
+        if (const auto* ls = _impl->listenersOf(n))
+            for (EventListener* l : *ls) l->setPaused(paused);
 }
 
 void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive) {
-    setPausedFor(_impl->lists, target, recursive, true);
+    setPausedForTarget(target, recursive, true);
 }
 
 void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive) {
-    setPausedFor(_impl->lists, target, recursive, false);
+    setPausedForTarget(target, recursive, false);
 }
 
 bool EventDispatcher::hasEventListener(EventListener::Type type) const {

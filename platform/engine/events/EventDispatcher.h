@@ -52,9 +52,18 @@ public:
     std::size_t getListenerCount() const;
 
 private:
+    void setPausedForTarget(Node* target, bool recursive, bool paused);
+    // Node-bound listeners, topmost first: higher global z, then drawn later.
+    void sortByDrawing(std::vector<EventListener*>& graph);
+    static void rankDrawingOrder(Node* node, long& next);
+    static void countListener(Node* node, int delta);
     struct Impl;
     Impl* _impl;
     bool _enabled = true;
+    // The drawing ranks in the nodes are good while the tree is unchanged and no node-bound
+    // listener has come since.
+    unsigned long long _rankedTreeVersion = 0;
+    bool _ranksStale = true;
 };
 
 } // namespace engine

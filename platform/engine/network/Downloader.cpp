@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -78,10 +79,13 @@ public:
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
         curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 512L * 1024);
         if (timeout > 0) {
+            _stallLimit = std::chrono::seconds(timeout);
             curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, timeout);
-            // A transfer that stalls that long is timed out; a slow but moving one is not.
-            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, timeout);
+            // libcurl's low-speed check averages over several seconds, so a stall after a
+            // burst would go unnoticed for long: we time the gap between bytes ourselves.
+            curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+            curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &DownloadJob::onTransferInfo);
+            curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
         }
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &DownloadJob::onWrite);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
@@ -100,8 +104,13 @@ public:
             text = "HTTP status " + std::to_string(status);
         } else if (result != CURLE_OK) {
             code = DownloadTask::ERROR_IMPL_INTERNAL;
-            internal = result;
-            text = _error[0] ? _error : curl_easy_strerror(CURLcode(result));
+            if (_stalled) {
+                internal = CURLE_OPERATION_TIMEDOUT;
+                text = "no data for " + std::to_string(_stallLimit.count()) + " s";
+            } else {
+                internal = result;
+                text = _error[0] ? _error : curl_easy_strerror(CURLcode(result));
+            }
         } else if (!closed || !moveIntoPlace()) {
             code = DownloadTask::ERROR_FILE_OP_FAILED;
             internal = errno;
@@ -132,8 +141,23 @@ private:
         return !ec;
     }
 
+    // Worker thread; called about once a second even while nothing arrives.
+    static int onTransferInfo(void* userdata, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+        auto* self = static_cast<DownloadJob*>(userdata);
+        auto now = std::chrono::steady_clock::now();
+        if (!self->_started) {
+            self->_started = true;
+            self->_lastData = now;
+        }
+        if (now - self->_lastData < self->_stallLimit) return 0;
+        self->_stalled = true;
+        return 1;  // aborts the transfer
+    }
+
     static size_t onWrite(char* ptr, size_t size, size_t n, void* userdata) {
         auto* self = static_cast<DownloadJob*>(userdata);
+        self->_started = true;
+        self->_lastData = std::chrono::steady_clock::now();
         size_t bytes = size * n;
         if (std::fwrite(ptr, 1, bytes, self->_file) != bytes) return 0;
         curl_off_t length = -1;
@@ -176,6 +200,10 @@ private:
     FILE* _file;
     std::string _tempPath;
     char _error[CURL_ERROR_SIZE];
+    std::chrono::steady_clock::duration _stallLimit{};
+    std::chrono::steady_clock::time_point _lastData;
+    bool _started = false;
+    bool _stalled = false;
 };
 
 } // namespace

@@ -114,6 +114,8 @@ bool Director::isInTransition() const { return dynamic_cast<TransitionScene*>(_r
 void Director::setNextScene() {
     Scene* next = _nextScene;
     _nextScene = nullptr;
+    // A scene pushed and popped within one frame leaves the running one where it was.
+    if (next == _runningScene) return;
     const bool nextIsTransition = dynamic_cast<TransitionScene*>(next) != nullptr;
     next->retain();
     // A transition takes over the outgoing scene: it exits it when it ends.
@@ -126,6 +128,7 @@ void Director::setNextScene() {
     }
     safeRelease(_runningScene);
     _runningScene = next;
+    ++Node::s_treeVersion;
     // The scene a transition brought in has entered already and was finished by it.
     if (!_runningScene->isRunning()) {
         _runningScene->onEnter();
@@ -149,23 +152,24 @@ void Director::purgeImmediately() {
 
 void Director::purgeDirector() {
     retain(); // stays alive until the last line, whatever the hooks below release
-    if (_runningScene) {
-        Scene* running = _runningScene;
-        _runningScene = nullptr;
+    Scene* running = _runningScene;
+    _runningScene = nullptr;
+    ++Node::s_treeVersion;
+    if (running) {
         if (running->isRunning()) {
             running->onExitTransitionDidStart();
             running->onExit();
         }
         running->cleanup();
-        running->release();
     }
     _nextScene = nullptr;
     std::vector<Scene*> scenes;
     scenes.swap(_scenes);
-    for (Scene* s : scenes) {
-        s->cleanup();
-        s->release();
-    }
+    // The running scene is on the stack too: it was cleaned up once above.
+    for (Scene* s : scenes)
+        if (s != running) s->cleanup();
+    for (Scene* s : scenes) s->release();
+    safeRelease(running);
     _scheduler->unscheduleAll();
     _scheduler->removeAllFunctionsToBePerformedInMainThread();
     _actionManager->removeAllActions();

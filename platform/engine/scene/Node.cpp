@@ -12,6 +12,8 @@
 
 namespace engine {
 
+unsigned long long Node::s_treeVersion = 0;
+
 namespace {
 // Shared by all nodes so that "order of arrival" is global, as the touch order needs.
 unsigned long long s_globalOrderOfArrival = 0;
@@ -109,6 +111,7 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 }
 
 void Node::insertChild(Node* child, int z) {
+    ++s_treeVersion;
     _reorderChildDirty = true;
     child->retain();
     child->_localZOrder = z;
@@ -137,6 +140,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     // Children added by the hooks below stay: they arrived after the removal began.
     std::vector<Node*> children;
     children.swap(_children);
+    if (!children.empty()) ++s_treeVersion;
     for (Node* child : children) {
         child->_beingRemoved = true;
         if (child->_running) {
@@ -166,6 +170,7 @@ void Node::detachChild(Node* child, std::size_t index, bool doCleanup) {
     child->_beingRemoved = false;
     auto it = std::find(_children.begin(), _children.end(), child);
     if (it != _children.end() && child->_parent == this) {
+        ++s_treeVersion;
         _children.erase(it);
         if (_cascadeOpacityEnabled) child->updateDisplayedOpacity(255);
         if (_cascadeColorEnabled) child->updateDisplayedColor(Color3B::WHITE);
@@ -206,6 +211,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     child->_localZOrder = localZOrder;
     child->_orderOfArrival = ++s_globalOrderOfArrival;
     _reorderChildDirty = true;
+    ++s_treeVersion;
 }
 
 void Node::sortAllChildren() const {
@@ -275,8 +281,13 @@ void Node::setRotation(float degrees) { _rotation = degrees; }
 
 AffineTransform Node::getNodeToParentTransform() const {
     // Scale, then rotate clockwise about the anchor, then move the anchor to the position.
-    const float radians = _rotation * kPi / 180.0f;
-    const float cs = std::cos(radians), sn = std::sin(radians);
+    // Most nodes are not rotated: skip the trigonometry, hit tests walk this for every parent.
+    float cs = 1, sn = 0;
+    if (_rotation != 0) {
+        const float radians = _rotation * kPi / 180.0f;
+        cs = std::cos(radians);
+        sn = std::sin(radians);
+    }
     AffineTransform t;
     t.a = cs * _scaleX;
     t.b = -sn * _scaleX;

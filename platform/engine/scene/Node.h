@@ -218,6 +218,15 @@ protected:
     EventDispatcher* _eventDispatcher = nullptr;
 
 private:
+    friend class EventDispatcher;
+    friend class Director;
+    // Changes whenever any parent gains, loses or reorders a child, or the running scene
+    // changes: the dispatcher keeps its drawing order until then.
+    static unsigned long long s_treeVersion;
+    // Kept by the dispatcher: its listeners bound to this node, and the node's place in the
+    // drawing order as of the last ordering (-1: not on the running scene).
+    unsigned int _eventListenerCount = 0;
+    long _eventDrawRank = -1;
     // Calls fn for each current child, on a retained copy: fn may add or remove children.
     template <typename Fn> void forEachChild(Fn fn);
     void updateCascadeOpacity();

@@ -1,5 +1,6 @@
 #include "scene/TransitionScene.h"
 
+#include "actions/Action.h"
 #include "events/EventDispatcher.h"
 #include "scene/Director.h"
 
@@ -52,10 +53,28 @@ void TransitionScene::finish() {
     if (_finished) return;
     _finished = true;
     unschedule("TransitionScene.finish");
+    restoreScenes();
     Director::getInstance()->replaceScene(_inScene);
 }
 
+void TransitionScene::restoreScenes() {
+    for (Scene* s : {_inScene, _outScene}) {
+        s->stopAllActionsByTag(ACTION_TAG);
+        s->setVisible(true);
+        s->setPosition(Vec2::ZERO);
+        s->setScale(1);
+        s->setRotation(0);
+    }
+}
+
+void TransitionScene::runOnScene(Scene* scene, Action* action) {
+    if (!scene || !action) return;
+    action->setTag(ACTION_TAG);
+    scene->runAction(action);
+}
+
 void TransitionScene::onExit() {
+    if (!_finished) restoreScenes();
     Scene::onExit();
     _eventDispatcher->setEnabled(true);
     if (_outScene->isRunning()) _outScene->onExit();

@@ -11,12 +11,16 @@
 // the transition replaced it rather than being pushed over it), and the incoming scene gets
 // onEnterTransitionDidFinish without entering a second time.
 // A transition left before it finished exits and cleans up its incoming scene too.
+// Kinds (page turn, fade, slide, move-in) are in visual/Transitions.h.
 #include "scene/Scene.h"
 
 namespace engine {
 
 class TransitionScene : public Scene {
 public:
+    // Tag of the actions a kind runs on the two scenes; they are stopped when it ends.
+    static constexpr int ACTION_TAG = 0x7ea5;
+
     static TransitionScene* create(float duration, Scene* scene);
     ~TransitionScene() override;
     virtual bool initWithDuration(float duration, Scene* scene);
@@ -36,6 +40,11 @@ public:
 protected:
     // Sets up the actions of the two scenes; kinds override it. The base just waits.
     virtual void startTransition();
+    // Puts both scenes back as a scene is shown on its own (visible, at the origin, scale 1,
+    // no rotation), with the kind's actions stopped; runs when the transition finishes or is left.
+    virtual void restoreScenes();
+    // Runs `action` on a scene under ACTION_TAG.
+    void runOnScene(Scene* scene, Action* action);
     Scene* _inScene = nullptr;
     Scene* _outScene = nullptr;
     float _duration = 0;

@@ -200,6 +200,8 @@ void Widget::setContentSize(const Size& size) {
 }
 
 void Widget::ignoreContentAdaptWithSize(bool ignore) {
+    // Leaving adaptation with no size of its own keeps the size it has now.
+    if (!ignore && _ignoreSize && _customSize == Size::ZERO) _customSize = _contentSize;
     _ignoreSize = ignore;
     Node::setContentSize(ignore ? getVirtualRendererSize() : _customSize);
     onSizeChanged();
@@ -219,7 +221,9 @@ void Widget::addProtectedChild(Node* child, int localZOrder) {
     if (!child) return;
     child->retain();
     _protectedChildren.push_back(child);
-    Node::addChild(child, localZOrder);
+    // The overload that ends the chain: the others dispatch to overrides (a scroll view's
+    // would put its own inner container inside itself).
+    Node::addChild(child, localZOrder, child->getName());
 }
 
 void Widget::removeProtectedChild(Node* child) {

@@ -38,6 +38,7 @@ void ClippingNode::setStencil(Node* stencil) {
             _stencil->onExitTransitionDidStart();
             _stencil->onExit();
         }
+        _stencil->cleanup();
         _stencil->setParent(nullptr);
         _stencil->release();
     }
@@ -71,6 +72,11 @@ void ClippingNode::onExitTransitionDidStart() {
 void ClippingNode::onExit() {
     if (_stencil) _stencil->onExit();
     Node::onExit();
+}
+
+void ClippingNode::cleanup() {
+    Node::cleanup();
+    if (_stencil) _stencil->cleanup();
 }
 
 std::string ClippingNode::getDescription() const { return "<ClippingNode | name = " + _name + ">"; }

@@ -14,7 +14,7 @@ public:
     virtual bool init(Node* stencil);
 
     Node* getStencil() const { return _stencil; }
-    // Retained; null clips nothing away.
+    // Retained; null clips nothing away. A replaced stencil leaves and is cleaned up.
     void setStencil(Node* stencil);
     bool isInverted() const { return _inverted; }
     void setInverted(bool inverted) { _inverted = inverted; }
@@ -27,6 +27,8 @@ public:
     void onEnterTransitionDidFinish() override;
     void onExitTransitionDidStart() override;
     void onExit() override;
+    // Cleans up the stencil too.
+    void cleanup() override;
     std::string getDescription() const override;
 
 protected:

@@ -10,6 +10,12 @@
 
 namespace engine {
 
+namespace {
+// Sides beyond any texture a device can hold: such headers are damaged or hostile, and
+// believing them would ask for gigabytes.
+constexpr unsigned kMaxSide = 16384;
+} // namespace
+
 Image::Format Image::detectFormat(const uint8_t* data, std::size_t length) {
     static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (!data) return Format::UNKNOWN;
@@ -77,10 +83,12 @@ void pngRead(png_structp png, png_bytep out, png_size_t count) {
     src->offset += count;
 }
 void pngWarn(png_structp, png_const_charp) {}
+// A damaged picture is an ordinary failure here: no message, just the jump back.
+void pngFail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 } // namespace
 
 bool Image::decodePng(const uint8_t* data, std::size_t length) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, pngWarn);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFail, pngWarn);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
@@ -100,6 +108,7 @@ bool Image::decodePng(const uint8_t* data, std::size_t length) {
     png_uint_32 h = png_get_image_height(png, info);
     int colorType = png_get_color_type(png, info);
     int depth = png_get_bit_depth(png, info);
+    if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) png_error(png, "size");
     _hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
     if (depth == 16) png_set_strip_16(png);
     if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
@@ -150,6 +159,11 @@ bool Image::decodeJpeg(const uint8_t* data, std::size_t length) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
+    if (cinfo.image_width == 0 || cinfo.image_height == 0 || cinfo.image_width > kMaxSide ||
+        cinfo.image_height > kMaxSide) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
     cinfo.out_color_space = JCS_RGB;
     jpeg_start_decompress(&cinfo);
     const unsigned w = cinfo.output_width, h = cinfo.output_height;
@@ -183,6 +197,8 @@ bool Image::decodeWebp(const uint8_t* data, std::size_t length) {
     WebPBitstreamFeatures features;
     if (WebPGetFeatures(data, length, &features) != VP8_STATUS_OK) return false;
     if (features.width <= 0 || features.height <= 0) return false;
+    if (static_cast<unsigned>(features.width) > kMaxSide || static_cast<unsigned>(features.height) > kMaxSide)
+        return false;
     _pixels.assign(static_cast<std::size_t>(features.width) * features.height * 4, 0);
     int stride = features.width * 4;
     if (!WebPDecodeRGBAInto(data, length, _pixels.data(), _pixels.size(), stride)) return false;

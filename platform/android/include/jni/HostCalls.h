@@ -1,7 +1,19 @@
 #pragma once
 // The seam under the JNI helper: one static host call by class path, method name and JNI
 // signature, with typed arguments and a typed result. The Java VM answers in the app; the
-// desktop host and tests plug in a C++ host instead.
+// desktop host and tests plug in a C++ host instead:
+//
+//     engine::RecordingHost host;
+//     host.answer(zuvo::javaclass::kMedalActivity, "getUserIdString", std::string("42"));
+//     host.on(zuvo::javaclass::kCryptoHelper, "decryptRes", [](const engine::HostCall& c) {
+//         // answer as the app's host does, before returning
+//         zuvo::GameDataManager::getInstance()->setDecryptedData(bytes, size);
+//         return engine::JavaValue();
+//     });
+//     engine::JniHelper::setHost(&host);   // before launch; setHost(nullptr) restores the VM
+//
+// Class paths are those of jni/JavaClassPaths.h; a call nobody answers gives "", false, 0 or
+// nothing, as a missing Java method does.
 #include <cstdint>
 #include <functional>
 #include <map>

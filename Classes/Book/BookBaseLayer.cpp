@@ -1,0 +1,124 @@
+#include "Book/BookBaseLayer.h"
+
+#include <algorithm>
+
+#include "App/GameDataManager.h"
+#include "App/Interface.h"
+#include "Book/BookLoadControl.h"
+#include "Book/BookPlayControl.h"
+#include "Network/NetworkManager.h"
+#include "Network/ResDownLoadManager.h"
+#include "audio/AudioEngine.h"
+#include "base/Value.h"
+#include "events/EventDispatcher.h"
+#include "scene/Director.h"
+#include "scene/GLView.h"
+#include "ui/CheckBox.h"
+#include "ui/layout/LayoutLoader.h"
+#include "visual/SpriteFrameCache.h"
+#include "visual/TextureCache.h"
+
+namespace zuvo {
+
+BookBaseLayer::BookBaseLayer() { _bookId = BookLoadControl::getInstance()->book.bookId; }
+
+// Every book screen drops the layout loader with itself; it is made again on next use.
+BookBaseLayer::~BookBaseLayer() { engine::LayoutLoader::destroyInstance(); }
+
+bool BookBaseLayer::init() {
+    if (!engine::Layer::init()) return false;
+    initScaleValue();
+    auto* listener = engine::EventListenerCustom::create("kNoticeScreenRotate", [this](engine::EventCustom* e) {
+        auto* value = static_cast<engine::Integer*>(e->getUserData());
+        onRotate(value ? value->getValue() : 1);
+    });
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    return true;
+}
+
+void BookBaseLayer::onEnter() { engine::Layer::onEnter(); }
+
+void BookBaseLayer::onEnterTransitionDidFinish() {
+    engine::Layer::onEnterTransitionDidFinish();
+    _ready = true;
+}
+
+void BookBaseLayer::onExit() {
+    getEventDispatcher()->removeEventListenersForTarget(this);
+    unschedule("delaydisplayui");
+    engine::SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+    engine::TextureCache::getInstance()->removeUnusedTextures();
+    engine::Layer::onExit();
+}
+
+void BookBaseLayer::onEnterTransitionDidStart() { engine::Layer::onExitTransitionDidStart(); }
+
+void BookBaseLayer::initScaleValue() {
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    if (!view) return;
+    engine::Size frame = view->getFrameSize();
+    engine::Size design = view->getDesignResolutionSize();
+    if (frame.width <= 0 || frame.height <= 0 || design.width <= 0 || design.height <= 0) return;
+    _scaleXFactor = design.width / frame.width;
+    _scaleYFactor = design.height / frame.height;
+    _fitScale = std::min(frame.width / design.width, frame.height / design.height);
+}
+
+void BookBaseLayer::AdaptiveUI(engine::Node* node) {
+    if (!node) return;
+    float s = node->getScale();
+    node->setScaleX(s * _scaleXFactor * _fitScale);
+    node->setScaleY(s * _scaleYFactor * _fitScale);
+}
+
+std::string BookBaseLayer::getCsbName(const std::string& name) const {
+    return name + (isPortrait() ? "_V.csb" : ".csb");
+}
+
+bool BookBaseLayer::isPortrait() const { return BookLoadControl::getInstance()->orientation == 1; }
+
+void BookBaseLayer::onRotate(int orientation) {
+    auto* control = BookLoadControl::getInstance();
+    if (orientation == control->orientation && _ready) return;
+    control->orientation = orientation;
+    scheduleOnce(
+        [this](float) {
+            initScaleValue();
+            displayUI();
+        },
+        0.05f, "delaydisplayui");
+}
+
+void BookBaseLayer::onGoBackButton(engine::Ref*) {
+    NetworkManager::purgeInstance();
+    ResDownLoadManager::purgeInstance();
+    GameDataManager::purgeInstance();
+    BookLoadControl::purgeInstance();
+    BookPlayControl::purgeInstance();
+    engine::AudioEngine::uncacheAll();
+    engine::AudioEngine::end();
+    Interface::getInstance()->exitGame();
+}
+
+void BookBaseLayer::onCollectCheckBox(engine::Ref* sender) {
+    auto* box = dynamic_cast<engine::ui::CheckBox*>(sender);
+    if (!box) return;
+    Interface::getInstance()->setCollectBook(_bookId, box->isSelected());
+}
+
+void BookBaseLayer::onShareBookBtn(engine::Ref*) {
+    auto* control = BookLoadControl::getInstance();
+    const BookInfo& book = control->book;
+    if (book.collectId != 0) {
+        const BookCollectionDetailInfo& c = control->collection;
+        std::string text = c.recommend.empty() ? "我家宝贝很喜欢这个合辑，分享给你哦!" : c.recommend;
+        std::string link = std::string(kCollectionSharePage) + "/frontend/index.html#/book-collect-info?cid=" +
+                           std::to_string(book.collectId);
+        Interface::getInstance()->shareBook(c.name, text, link, c.coverUrl, book.collectId);
+        return;
+    }
+    std::string link = std::string(kBookSharePage) + "/reader/cover.htm?bookId=" + std::to_string(book.bookId);
+    Interface::getInstance()->shareBook(book.name, "我家宝贝喜欢读这本绘本，分享给你哦！", link, book.coverUrl, book.bookId);
+}
+
+} // namespace zuvo

@@ -1,0 +1,59 @@
+#include "Book/ImageViewItem.h"
+
+#include <new>
+
+#if __has_include("Network/ImageDownLoad.h")
+#include "Network/ImageDownLoad.h"
+#define ZUVO_HAS_IMAGE_DOWNLOAD 1
+#endif
+#include "events/EventDispatcher.h"
+#include "events/EventListener.h"
+#include "files/FileUtils.h"
+#include "visual/SpriteFrameCache.h"
+#include "visual/TextureCache.h"
+
+namespace zuvo {
+
+ImageViewItem* ImageViewItem::create(const std::string& file, TextureResType type) {
+    auto* item = new (std::nothrow) ImageViewItem();
+    if (item && item->init(file, type)) {
+        item->autorelease();
+        return item;
+    }
+    delete item;
+    return nullptr;
+}
+
+bool ImageViewItem::init(const std::string& file, TextureResType type) {
+    return engine::ui::ImageView::init(file, type);
+}
+
+void ImageViewItem::onEnter() { engine::ui::ImageView::onEnter(); }
+
+void ImageViewItem::onEnterTransitionDidFinish() { engine::ui::ImageView::onEnterTransitionDidFinish(); }
+
+void ImageViewItem::onExit() {
+    getEventDispatcher()->removeEventListenersForTarget(this);
+    engine::SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+    engine::TextureCache::getInstance()->removeUnusedTextures();
+    engine::ui::ImageView::onExit();
+}
+
+void ImageViewItem::downloadImage(const std::string& url, const std::string& file, const std::string& eventName,
+                                  const std::function<void()>& completion) {
+    _targetFile = file;
+    _completion = completion;
+    auto* listener = engine::EventListenerCustom::create(eventName, [this](engine::EventCustom*) {
+        if (!engine::FileUtils::getInstance()->isFileExist(_targetFile)) return;
+        loadTexture(_targetFile);
+        if (_completion) _completion();
+    });
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+#ifdef ZUVO_HAS_IMAGE_DOWNLOAD
+    ImageDownLoad::getInstance()->downloadImage(url, file, eventName);
+#else
+    (void)url;
+#endif
+}
+
+} // namespace zuvo

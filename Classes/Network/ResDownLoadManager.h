@@ -1,0 +1,113 @@
+#pragma once
+// Fetches a zip package over plain HTTP/1.1 on a worker thread, resuming from "<file>.td" with
+// a byte range, optionally applies it as a BSDIFF40 patch to the installed game package,
+// checks the result's MD5 and unpacks it beside itself. Progress, success and failure are
+// custom events on the GL thread: "kUpdateDownLoadProgress" (boxed float), "kDownLoadSuccess",
+// "kDownLoadResAndPatchError"; failures also show a toast with a local string.
+//
+// A second, light operation fetches one small file through the engine's HTTP client.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+
+#include "base/Ref.h"
+
+namespace engine {
+namespace network {
+class HttpClient;
+class HttpResponse;
+} // namespace network
+} // namespace engine
+
+namespace zuvo {
+
+// State of one package download, owned by its worker.
+struct DownloadInfo {
+    std::string tempPath;
+    // Bytes of the package received so far, counting what the temporary file held before.
+    int64_t received = 0;
+    // Append to the temporary file; off when the server ignored the range and sent everything.
+    bool resume = true;
+};
+
+// The parsed reply header.
+struct HttpResponseEx {
+    std::string version;
+    int statusCode = 0;
+    std::string header;
+    std::string contentType;
+    std::string lastModified;
+    int64_t contentLength = 0;
+    int64_t totalLength = 0;
+    int64_t rangeStart = 0;
+};
+
+class ResDownLoadManager : public engine::Ref {
+public:
+    static ResDownLoadManager* getInstance();
+    // Aborts a running download; the manager goes once its worker has let go of it.
+    static void purgeInstance();
+    static bool hasInstance();
+    // True while a package download's worker runs; there is at most one at a time.
+    static bool isDownloading();
+    virtual ~ResDownLoadManager();
+
+    // Installs a package already present or starts its download (GL thread). False when
+    // patching a present package fails, or when the download cannot start: another one runs,
+    // the host or path holds a line break, or the file's folder cannot be made.
+    bool GetHttpFile(const std::string& host, const std::string& path, const std::string& localFile, bool isPatch);
+    void GetHttpFileThread();
+    // Applies the downloaded patch to the installed game package; out names the new package.
+    int resBsPatch(std::string& out);
+    bool unCompress(const char* zipPath, const std::string& password);
+    // Parses the header ending at headerEnd ("\r\n\r\n") and strips it from chunk; false
+    // unless the reply is HTTP with status 200 or 206.
+    bool AnalyseHeader(HttpResponseEx& header, std::string& chunk, int headerEnd);
+    bool WriteFile(const std::string& tempPath, int64_t offset, std::string& chunk, DownloadInfo* info);
+    // Size of an existing file, 0 when it cannot be opened: the resume offset.
+    int64_t GetTempFileRange(const std::string& path);
+    bool checkIsWholeFile(std::string& folder, unsigned count);
+
+    // Fetches url into localPath, then posts tag with the path as a boxed string; with a
+    // status other than 200 nothing is written and the payload is "".
+    void lightResDownLoad(const std::string& url, const std::string& localPath, const std::string& tag);
+    void onResDownLoadComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+
+    int64_t getTotalLength() const { return _totalLength; }
+    float getLastProgress() const { return _lastProgress; }
+
+private:
+    ResDownLoadManager() = default;
+    ResDownLoadManager(const ResDownLoadManager&) = delete;
+    ResDownLoadManager& operator=(const ResDownLoadManager&) = delete;
+
+    // Runs fn on the GL thread: at once when called there, else through the main-thread queue.
+    void onGlThread(std::function<void()> fn) const;
+    // Error event and the toast of a local string key.
+    void reportError(const char* toastKey) const;
+    // Only the game's own package resets the stored version and its files.
+    void clearGameTempRes() const;
+    static void workerMain(ResDownLoadManager* manager);
+
+    int64_t _totalLength = 0;
+    std::string _host;
+    std::string _path;
+    std::string _localFile;
+    float _lastProgress = 0.f;
+    std::atomic<bool> _abort{false};
+    bool _patch = false;
+    std::map<std::string, std::string> _lightDownloads;
+
+    // Taken on the GL thread when the download starts, so the worker reads no GL-thread singleton.
+    std::string _resourceFolder;
+    std::string _packageName;
+    std::string _expectedMd5;
+    std::thread::id _glThread;
+
+    static ResDownLoadManager* s_instance;
+};
+
+} // namespace zuvo

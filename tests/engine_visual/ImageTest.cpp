@@ -1,0 +1,124 @@
+// Decoding pictures: the three formats from bytes and files, names without an extension,
+// encoded resources, and damaged or hostile data.
+#include <zlib.h>
+#include "VisualTest.h"
+#include "support/ResourceEncoder.h"
+#include "visual/Image.h"
+
+using namespace engine;
+using namespace visualtest;
+
+namespace {
+
+class ImageTest : public VisualTest {};
+
+TEST_F(ImageTest, DecodesEachFormatFromBytes) {
+    const Picture quad = quadrants(6, 4);
+    const Picture grey = solidPicture(8, 8, Color4B(90, 160, 30, 255));
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const Picture& expected;
+        Image::Format format;
+        int tolerance; // JPEG is lossy
+        bool alpha;
+    };
+    const Case cases[] = {
+        {"PNG", encodePng(quad), quad, Image::Format::PNG, 0, true},
+        {"WebP lossless", encodeWebpLossless(quad), quad, Image::Format::WEBP, 0, true},
+        {"JPEG", encodeJpeg(grey), grey, Image::Format::JPG, 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.empty());
+        Image image;
+        ASSERT_TRUE(image.initWithImageData(c.bytes.data(), c.bytes.size()));
+        EXPECT_EQ(image.getFileType(), c.format);
+        EXPECT_EQ(image.getWidth(), c.expected.width);
+        EXPECT_EQ(image.getHeight(), c.expected.height);
+        EXPECT_EQ(image.getDataLen(), static_cast<std::size_t>(c.expected.width * c.expected.height * 4));
+        EXPECT_EQ(image.hasAlpha(), c.alpha);
+        for (int y = 0; y < c.expected.height; ++y) {
+            for (int x = 0; x < c.expected.width; ++x) {
+                Color4B got = image.getPixel(x, y), want = c.expected.at(x, y);
+                if (want.a == 0) {
+                    EXPECT_EQ(got.a, 0) << x << "," << y;
+                    continue;
+                }
+                EXPECT_NEAR(got.r, want.r, c.tolerance) << x << "," << y;
+                EXPECT_NEAR(got.g, want.g, c.tolerance) << x << "," << y;
+                EXPECT_NEAR(got.b, want.b, c.tolerance) << x << "," << y;
+                EXPECT_EQ(got.a, want.a) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST_F(ImageTest, FilesAreToldApartByContentAndPassThroughTheDecoder) {
+    const Picture quad = quadrants(4, 4);
+    // A downloaded cover without an extension, a WebP behind a .png name, an encoded PNG.
+    ASSERT_TRUE(writeFile(writablePath() + "cover", encodeWebpLossless(quad)));
+    ASSERT_TRUE(writeFile(writablePath() + "medal.png", encodeWebpLossless(quad)));
+    const std::vector<uint8_t> png = encodePng(quad);
+    ASSERT_TRUE(testsupport::writeEncodedFile(writablePath() + "secret.png", std::string(png.begin(), png.end())));
+    for (const char* name : {"cover", "medal.png", "secret.png"}) {
+        SCOPED_TRACE(name);
+        Image image;
+        ASSERT_TRUE(image.initWithImageFile(writablePath() + name));
+        EXPECT_EQ(image.getWidth(), 4);
+        EXPECT_EQ(image.getPixel(0, 0), Color4B(255, 0, 0, 255));
+        EXPECT_EQ(image.getPixel(3, 3).a, 0);
+        EXPECT_EQ(image.getFilePath(), writablePath() + name);
+    }
+}
+
+TEST_F(ImageTest, RawPixelsAndReadsOutside) {
+    const uint8_t px[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    Image image;
+    EXPECT_FALSE(image.initWithRawData(px, 4, 2, 1)) << "too few bytes for 2 x 1";
+    ASSERT_TRUE(image.initWithRawData(px, 8, 2, 1));
+    EXPECT_EQ(image.getPixel(1, 0), Color4B(5, 6, 7, 8));
+    EXPECT_EQ(image.getPixel(2, 0), Color4B(0, 0, 0, 0));
+    EXPECT_EQ(image.getPixel(-1, 0), Color4B(0, 0, 0, 0));
+}
+
+// Sets width and height in a PNG's header and mends the header's checksum.
+std::vector<uint8_t> withPngSize(std::vector<uint8_t> png, uint32_t w, uint32_t h) {
+    auto put = [&](std::size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) png[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+    };
+    put(16, w);
+    put(20, h);
+    put(29, static_cast<uint32_t>(crc32(0, png.data() + 12, 17)));
+    return png;
+}
+
+TEST_F(ImageTest, DamagedAndHostileDataFailCleanly) {
+    const std::vector<uint8_t> png = encodePng(quadrants(4, 4));
+    const std::vector<uint8_t> jpeg = encodeJpeg(solidPicture(16, 16, Color4B(9, 9, 9, 255)));
+    const std::vector<uint8_t> webp = encodeWebpLossless(quadrants(4, 4));
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"empty", {}},
+        {"text", {'h', 'e', 'l', 'l', 'o'}},
+        {"PNG cut after its header", std::vector<uint8_t>(png.begin(), png.begin() + 40)},
+        {"PNG claiming 100000 x 100000", withPngSize(png, 100000, 100000)},
+        {"PNG claiming 0 x 4", withPngSize(png, 0, 4)},
+        {"JPEG signature only", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + 3)},
+        {"WebP cut in half", std::vector<uint8_t>(webp.begin(), webp.begin() + webp.size() / 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image image;
+        EXPECT_FALSE(image.initWithImageData(c.bytes.data(), c.bytes.size()));
+        EXPECT_EQ(image.getWidth(), 0);
+        EXPECT_EQ(image.getDataLen(), 0u);
+    }
+    Image image;
+    EXPECT_FALSE(image.initWithImageFile(writablePath() + "missing.png"));
+}
+
+} // namespace

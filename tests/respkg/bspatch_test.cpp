@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "Game/ResourcesManager.h"
+#include "RespkgTestUtil.h"
+
+using namespace zuvo;
+using namespace respkg;
+
+namespace {
+
+class Bspatch : public ::testing::Test {
+protected:
+    std::string oldPath() const { return dir.file("old.bin"); }
+    std::string newPath() const { return dir.file("new.bin"); }
+    std::string patchPath() const { return dir.file("patch.bin"); }
+
+    int apply() const {
+        const std::string o = oldPath(), n = newPath(), p = patchPath();
+        const char* argv[] = {"bspatch", o.c_str(), n.c_str(), p.c_str()};
+        return ResourcesManager::bspatch_main(4, argv);
+    }
+    // A patch made by Debian's bsdiff between the two contents.
+    void diffWithTool(const std::string& from, const std::string& to) {
+        writeFile(oldPath(), from);
+        const std::string target = dir.file("target.bin");
+        writeFile(target, to);
+        ASSERT_TRUE(run("bsdiff '" + oldPath() + "' '" + target + "' '" + patchPath() + "'"));
+    }
+
+    TempDir dir;
+};
+
+std::string mutated(std::string s, unsigned seed) {
+    std::mt19937 gen(seed);
+    for (std::size_t i = 0; i < s.size(); i += 997) s[i] = static_cast<char>(s[i] ^ (gen() & 0xFF));
+    return s;
+}
+
+TEST(Offtin, SignAndMagnitudeOfTheLowFourBytes) {
+    struct Case {
+        std::vector<unsigned char> bytes;
+        int64_t value;
+    } cases[] = {
+        {{0, 0, 0, 0, 0, 0, 0, 0}, 0},
+        {{1, 0, 0, 0, 0, 0, 0, 0}, 1},
+        {{0x78, 0x56, 0x34, 0x12, 0, 0, 0, 0}, 0x12345678},
+        {{0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}, 0xFFFFFFFFLL},
+        {{5, 0, 0, 0, 0, 0, 0, 0x80}, -5},
+        // Bytes 4 to 6 and the low bits of byte 7 do not count.
+        {{7, 0, 0, 0, 0xAA, 0xBB, 0xCC, 0x7F}, 7},
+        {{0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0xFF}, -0xFFFFFFFFLL},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ResourcesManager::offtin(c.bytes.data()), c.value) << c.value;
+}
+
+TEST_F(Bspatch, PatchFromTheRealToolGivesTheSameBytes) {
+    const std::string base = randomBytes(300 * 1024, 1);
+    struct Case {
+        const char* name;
+        std::string from, to;
+    } cases[] = {
+        {"scattered changes", base, mutated(base, 2)},
+        {"grown with new bytes", base, base.substr(0, 100000) + randomBytes(50000, 3) + base.substr(100000)},
+        {"shrunk", base, base.substr(50000, 120000)},
+        {"from a one-byte file", "x", randomBytes(4096, 4)},
+        {"to a one-byte file", base.substr(0, 5000), "y"},
+        {"identical", base, base},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        diffWithTool(c.from, c.to);
+        std::remove(newPath().c_str());
+        ASSERT_EQ(apply(), 0);
+        EXPECT_TRUE(readFile(newPath()) == c.to);
+    }
+}
+
+TEST_F(Bspatch, MalformedPatchesFailAndWriteNothing) {
+    const std::string from = randomBytes(64 * 1024, 5);
+    diffWithTool(from, mutated(from, 6));
+    const std::string good = readFile(patchPath());
+    ASSERT_GT(good.size(), 40u);
+
+    const auto controlLength = static_cast<std::size_t>(ResourcesManager::offtin(
+        reinterpret_cast<const unsigned char*>(good.data()) + 8));
+    const auto diffLength = static_cast<std::size_t>(ResourcesManager::offtin(
+        reinterpret_cast<const unsigned char*>(good.data()) + 16));
+    ASSERT_GT(diffLength, 20u);
+    auto withByte = [&good](std::size_t at, unsigned char value) {
+        std::string p = good;
+        p[at] = static_cast<char>(value);
+        return p;
+    };
+    struct Case {
+        std::string name;
+        std::string patch;
+    };
+    std::vector<Case> cases = {
+        {"empty", ""},
+        {"short header", good.substr(0, 31)},
+        {"header only", good.substr(0, 32)},
+        {"cut in the control block", good.substr(0, 40)},
+        {"cut in the difference block", good.substr(0, 32 + controlLength + diffLength / 2)},
+        {"negative control length", withByte(15, 0x80)},
+        {"negative difference length", withByte(23, 0x80)},
+        {"negative new size", withByte(31, 0x80)},
+        {"control length past the end", withByte(11, 0x7F)},
+        {"damaged control stream", withByte(40, static_cast<unsigned char>(good[40] ^ 0x55))},
+    };
+    for (std::size_t i = 0; i < 8; ++i)
+        cases.push_back({"magic byte " + std::to_string(i), withByte(i, static_cast<unsigned char>(good[i] ^ 0x20))});
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(patchPath(), c.patch);
+        std::remove(newPath().c_str());
+        EXPECT_EQ(apply(), -1);
+        EXPECT_FALSE(exists(newPath()));
+    }
+}
+
+TEST_F(Bspatch, ControlDataThatRunsPastTheNewFileFails) {
+    writeFile(oldPath(), std::string(100, 'a'));
+    struct Case {
+        const char* name;
+        PatchParts parts;
+    } cases[] = {
+        {"x past the new size", {{{11, 0, 0}}, std::string(11, '\0'), "", 10}},
+        {"y past the new size", {{{4, 7, 0}}, std::string(4, '\0'), std::string(7, 'e'), 10}},
+        {"negative x", {{{-1, 0, 0}}, "", "", 10}},
+        {"negative y", {{{0, -1, 0}}, "", "", 10}},
+        {"huge x", {{{0xFFFFFFFFLL, 0, 0}}, "", "", 10}},
+        {"difference block shorter than x", {{{10, 0, 0}}, std::string(5, '\0'), "", 10}},
+        {"extra block shorter than y", {{{0, 10, 0}}, "", std::string(5, 'e'), 10}},
+        {"control ends before the new file is full", {{{4, 0, 0}}, std::string(4, '\0'), "", 10}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(patchPath(), c.parts.build());
+        std::remove(newPath().c_str());
+        EXPECT_EQ(apply(), -1);
+        EXPECT_FALSE(exists(newPath()));
+    }
+}
+
+TEST_F(Bspatch, EmptyFilesOnEitherSide) {
+    writeFile(oldPath(), "");
+    PatchParts grow{{{0, 3, 0}}, "", "abc", 3};
+    writeFile(patchPath(), grow.build());
+    ASSERT_EQ(apply(), 0);
+    EXPECT_EQ(readFile(newPath()), "abc");
+
+    writeFile(oldPath(), "abc");
+    PatchParts shrink{{}, "", "", 0};
+    writeFile(patchPath(), shrink.build());
+    ASSERT_EQ(apply(), 0);
+    EXPECT_TRUE(exists(newPath()));
+    EXPECT_EQ(readFile(newPath()), "");
+}
+
+TEST_F(Bspatch, OnlyOldBytesInsideTheOldFileAreAdded) {
+    // Old bytes 1..8; the difference bytes are 10, 20, ... so each sum shows its source.
+    std::string old;
+    for (int i = 1; i <= 8; ++i) old.push_back(static_cast<char>(i));
+    writeFile(oldPath(), old);
+    std::string diff;
+    for (int i = 1; i <= 6; ++i) diff.push_back(static_cast<char>(10 * i));
+    PatchParts parts;
+    // Move to old position 6; 3 bytes from there (two of them inside), then back to -2: of
+    // the next 3 bytes only the last lies inside the old file.
+    parts.control = {{0, 0, 6}, {3, 0, -11}, {3, 1, 0}};
+    parts.diff = diff;
+    parts.extra = "Z";
+    parts.newSize = 7;
+    writeFile(patchPath(), parts.build());
+    ASSERT_EQ(apply(), 0);
+    const std::string expected = {char(10 + 7), char(20 + 8), char(30), char(40), char(50), char(60 + 1), 'Z'};
+    EXPECT_EQ(readFile(newPath()), expected);
+}
+
+TEST_F(Bspatch, MissingFilesAndWrongArgumentsFail) {
+    diffWithTool("abc", "abd");
+    const std::string o = oldPath(), n = newPath(), p = patchPath(), missing = dir.file("missing");
+    const char* noOld[] = {"bspatch", missing.c_str(), n.c_str(), p.c_str()};
+    EXPECT_EQ(ResourcesManager::bspatch_main(4, noOld), -1);
+    const char* noPatch[] = {"bspatch", o.c_str(), n.c_str(), missing.c_str()};
+    EXPECT_EQ(ResourcesManager::bspatch_main(4, noPatch), -1);
+    const char* args[] = {"bspatch", o.c_str(), n.c_str(), p.c_str()};
+    EXPECT_EQ(ResourcesManager::bspatch_main(3, args), -1);
+    EXPECT_EQ(ResourcesManager::bspatch_main(4, nullptr), -1);
+    EXPECT_FALSE(exists(n));
+    const std::string noFolder = dir.file("no/such/folder/new.bin");
+    const char* badTarget[] = {"bspatch", o.c_str(), noFolder.c_str(), p.c_str()};
+    EXPECT_EQ(ResourcesManager::bspatch_main(4, badTarget), -1);
+}
+
+TEST_F(Bspatch, ShortWriteOfTheNewFileFails) {
+    const std::string to = randomBytes(256 * 1024, 7);
+    diffWithTool("x", to);
+    // Files may grow to 64 KiB only: the write of the new file comes up short.
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = saved;
+    limited.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const int result = apply();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(result, -1);
+    EXPECT_FALSE(exists(newPath()));
+}
+
+} // namespace
