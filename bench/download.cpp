@@ -1,6 +1,7 @@
 // Download throughput on loopback: a 100 MB file fetched from the same local server by the
-// engine's downloader and by the `curl` command. Ends with `ratio curl VALUE` (our time
-// divided by curl's; below 1.11 means at least 90 % of curl's rate).
+// engine's downloader and by the `curl` command. Ends with `ratio curl VALUE`: our best time
+// divided by curl's best (below 1.11 means at least 90 % of curl's rate). Best times, since
+// other load on the machine only ever adds time.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -30,6 +31,15 @@ constexpr std::size_t kFileSize = 100u * 1024 * 1024;
 
 fs::path g_dir;
 std::string g_url;
+double g_bestOurs = -1, g_bestCurl = -1;
+
+using Clock = std::chrono::steady_clock;
+
+void keepBest(double* best, Clock::time_point start, benchmark::State& state) {
+    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    if (*best < 0 || seconds < *best) *best = seconds;
+}
 
 std::uintmax_t sizeOf(const fs::path& p) {
     std::error_code ec;
@@ -49,6 +59,7 @@ void BM_Downloader(benchmark::State& state) {
     const fs::path target = g_dir / "ours.bin";
     for (auto _ : state) {
         fs::remove(target);
+        const auto start = Clock::now();
         bool done = false, failed = false;
         Downloader downloader;
         downloader.onFileTaskSuccess = [&](const DownloadTask&) { done = true; };
@@ -64,38 +75,27 @@ void BM_Downloader(benchmark::State& state) {
             state.SkipWithError("downloader failed");
             break;
         }
+        keepBest(&g_bestOurs, start, state);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFileSize));
 }
-BENCHMARK(BM_Downloader)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Downloader)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_CurlCommand(benchmark::State& state) {
     const fs::path target = g_dir / "curl.bin";
     const std::string command = "curl -s -f -o '" + target.string() + "' '" + g_url + "'";
     for (auto _ : state) {
         fs::remove(target);
+        const auto start = Clock::now();
         if (std::system(command.c_str()) != 0 || sizeOf(target) != kFileSize) {
             state.SkipWithError("curl failed");
             break;
         }
+        keepBest(&g_bestCurl, start, state);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFileSize));
 }
-BENCHMARK(BM_CurlCommand)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-// Prints as usual and keeps both times for the closing line.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    double ours = -1, curl = -1;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-            if (r.run_name.function_name == "BM_Downloader") ours = r.GetAdjustedRealTime();
-            if (r.run_name.function_name == "BM_CurlCommand") curl = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
+BENCHMARK(BM_CurlCommand)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -111,14 +111,13 @@ int main(int argc, char** argv) {
         server.on("GET", "/big.bin", zuvo_test::TestHttpServer::Reply::file((g_dir / "source.bin").string()));
         g_url = server.url("/big.bin");
         Director::getInstance();
-        RatioReporter reporter;
-        benchmark::RunSpecifiedBenchmarks(&reporter);
+        benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
         Director* d = Director::getInstance();
         d->end();
         d->purgeImmediately();
-        if (reporter.ours > 0 && reporter.curl > 0)
-            std::printf("ratio curl %.4f\n", reporter.ours / reporter.curl);
+        if (g_bestOurs > 0 && g_bestCurl > 0)
+            std::printf("ratio curl %.4f\n", g_bestOurs / g_bestCurl);
         else
             status = 1;
     }

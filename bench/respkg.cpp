@@ -75,6 +75,9 @@ bool runTool(const std::vector<std::string>& args) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// Writes back what earlier steps left dirty, so neither side pays for the other's writes.
+void settle() { ::sync(); }
+
 bool makeZip(const std::string& path, int entries, std::size_t entrySize) {
     zipFile zf = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
     if (!zf) return false;
@@ -142,6 +145,7 @@ bool prepare() {
 }
 
 void BM_bspatch_ours(benchmark::State& state) {
+    settle();
     const std::string out = g_dir + "patched_ours.bin";
     const char* argv[] = {"bspatch", g_bspatchOld.c_str(), out.c_str(), g_bspatchPatch.c_str()};
     for (auto _ : state) {
@@ -150,6 +154,7 @@ void BM_bspatch_ours(benchmark::State& state) {
 }
 
 void BM_bspatch_tool(benchmark::State& state) {
+    settle();
     const std::string out = g_dir + "patched_tool.bin";
     for (auto _ : state) {
         if (!runTool({"bspatch", g_bspatchOld, out, g_bspatchPatch})) state.SkipWithError("bspatch failed");
@@ -157,12 +162,14 @@ void BM_bspatch_tool(benchmark::State& state) {
 }
 
 void BM_unzip_ours(benchmark::State& state) {
+    settle();
     for (auto _ : state) {
         if (!zuvo::CommonFunction::unCompress(g_zipOurs.c_str(), "")) state.SkipWithError("unCompress failed");
     }
 }
 
 void BM_unzip_tool(benchmark::State& state) {
+    settle();
     for (auto _ : state) {
         if (!runTool({"unzip", "-o", g_zipTool, "-d", g_dir + "unzip_tool"})) state.SkipWithError("unzip failed");
     }
@@ -171,6 +178,7 @@ void BM_unzip_tool(benchmark::State& state) {
 // From the request until the whole package is on disk (the last progress event); the
 // unpacking that follows is not timed.
 void BM_curl_package_ours(benchmark::State& state) {
+    settle();
     engine::Director* director = engine::Director::getInstance();
     engine::EventDispatcher* events = director->getEventDispatcher();
     bool received = false, finished = false, failed = false;
@@ -196,6 +204,7 @@ void BM_curl_package_ours(benchmark::State& state) {
 }
 
 void BM_curl_package_tool(benchmark::State& state) {
+    settle();
     const std::string url = "http://" + g_packageHost + "/package.zip";
     const std::string out = g_dir + "download_tool/package.zip";
     for (auto _ : state) {
@@ -204,12 +213,14 @@ void BM_curl_package_tool(benchmark::State& state) {
 }
 
 void BM_md5sum_ours(benchmark::State& state) {
+    settle();
     for (auto _ : state) {
         if (zuvo::CommonFunction::MD5File(g_md5File).size() != 32) state.SkipWithError("MD5File failed");
     }
 }
 
 void BM_md5sum_tool(benchmark::State& state) {
+    settle();
     for (auto _ : state) {
         if (!runTool({"md5sum", g_md5File})) state.SkipWithError("md5sum failed");
     }

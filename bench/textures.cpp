@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include <png.h>
+#include <unistd.h>
 
 #include "base/Ref.h"
 #include "visual/Sprite.h"
@@ -68,11 +69,11 @@ bool writePicture(const std::string& path, int seed) {
 
 void makePictures() {
     if (!g_files.empty()) return;
-    g_folder = (std::filesystem::temp_directory_path() / "zuvo-bench-textures").string();
+    g_folder = (std::filesystem::temp_directory_path() / ("zuvo-bench-textures-" + std::to_string(getpid()))).string();
     std::filesystem::create_directories(g_folder);
     for (int i = 0; i < kPictures; ++i) {
         std::string path = g_folder + "/picture_" + std::to_string(i) + ".png";
-        if (!std::filesystem::exists(path) && !writePicture(path, i)) std::abort();
+        if (!writePicture(path, i)) std::abort();
         g_files.push_back(path);
     }
 }
@@ -143,5 +144,7 @@ int main(int argc, char** argv) {
     measureOnce();
     std::printf("decode_ms_per_picture %.3f\n", g_decodeMs);
     std::printf("texture_mb %.1f\n", static_cast<double>(g_bytes) / (1024.0 * 1024.0));
+    std::error_code ec;
+    std::filesystem::remove_all(g_folder, ec); // some 90 MB of pictures
     return 0;
 }

@@ -5,7 +5,9 @@
 #include "App/CommonFunction.h"
 #include "App/SoundManager.h"
 #include "Network/ImageDownLoad.h"
+#include "Network/ImageDownLoadAndroid.h"
 #include "Network/NetworkManager.h"
+#include "Network/SoundDownLoad.h"
 #include "network/HttpClient.h"
 #include "scene/Application.h"
 #include "scene/Director.h"
@@ -135,7 +137,9 @@ void GameManager::exitEngine() {
     SoundManager::purgeSoundManager();
     SoundManager::end();
     CommonFunction::destroyThreadPool();
+    ImageDownLoadAndroid::purgeInstance();
     ImageDownLoad::purgeInstance();
+    SoundDownLoad::purgeInstance();
 
     // Ending a director that does not exist would only create one.
     if (engine::Director::exists()) engine::Director::getInstance()->end();

@@ -1,22 +1,60 @@
 #include "Book/BookPrepareLayer.h"
 
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
 #include "App/CommonFunction.h"
+#include "App/GameDataManager.h"
 #include "App/Interface.h"
 #include "App/ZuvoLog.h"
 #include "Book/BookLoadControl.h"
+#include "Book/BookPlayControl.h"
 #include "Book/PlayBookScene.h"
+#include "Network/NetworkManager.h"
 #include "Network/ResDownLoadManager.h"
 #include "actions/ActionInstant.h"
 #include "actions/ActionInterval.h"
+#include "base/Value.h"
 #include "events/EventDispatcher.h"
 #include "events/EventListener.h"
+#include "events/Touch.h"
 #include "files/FileUtils.h"
 #include "scene/Application.h"
 #include "scene/Director.h"
 #include "ui/CheckBox.h"
 #include "ui/layout/LayoutLoader.h"
+#include "visual/Animation.h"
+#include "visual/ClippingNode.h"
+#include "visual/Label.h"
+#include "visual/Sprite.h"
+#include "visual/SpriteFrameCache.h"
+#include "visual/Texture2D.h"
 
 namespace zuvo {
+
+namespace {
+
+engine::Animate* frameLoop(const char* format, int count, float delay) {
+    auto* cache = engine::SpriteFrameCache::getInstance();
+    std::vector<engine::SpriteFrame*> frames;
+    char name[64];
+    for (int i = 1; i <= count; ++i) {
+        std::snprintf(name, sizeof name, format, i);
+        if (auto* frame = cache->getSpriteFrameByName(name)) frames.push_back(frame);
+    }
+    if (frames.empty()) return nullptr;
+    return engine::Animate::create(engine::Animation::createWithSpriteFrames(frames, delay));
+}
+
+void runForever(engine::Node* node, engine::Animate* animate) {
+    if (node && animate) node->runAction(engine::RepeatForever::create(animate));
+}
+
+} // namespace
 
 bool BookPrepareLayer::init() {
     if (!BookBaseLayer::init()) return false;
@@ -34,6 +72,16 @@ void BookPrepareLayer::onEnter() {
         e->stopPropagation();
     };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+
+    // A failed download is started again by a tap on its star.
+    auto* touch = engine::EventListenerTouchOneByOne::create();
+    touch->onTouchBegan = [this](engine::Touch* t, engine::Event*) {
+        if (!_downloadFailed || !_star || !_star->getParent()) return false;
+        engine::Vec2 p = _star->getParent()->convertToNodeSpace(t->getLocation());
+        return _star->getBoundingBox().containsPoint(p);
+    };
+    touch->onTouchEnded = [this](engine::Touch*, engine::Event*) { retryDownload(); };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
     displayUI();
 }
 
@@ -56,6 +104,35 @@ void BookPrepareLayer::splitPlayUrl(const std::string& url, std::string& host, s
     path = slash == std::string::npos ? "/" : rest.substr(slash);
 }
 
+std::string BookPrepareLayer::questionFile() {
+    return BookLoadControl::getInstance()->bookFolder + "/question/" + "/question.json";
+}
+
+std::string BookPrepareLayer::progressText(const std::string& format, float percent) {
+    // The format comes from the string table, which a resource package may replace: only
+    // one floating-point conversion (and "%%") is let through to the formatter.
+    int conversions = 0;
+    bool safe = true;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%') continue;
+        std::size_t j = i + 1;
+        if (j < format.size() && format[j] == '%') {
+            i = j;
+            continue;
+        }
+        while (j < format.size() && (std::isdigit(static_cast<unsigned char>(format[j])) || format[j] == '.' ||
+                                     format[j] == '-' || format[j] == '+' || format[j] == ' ' || format[j] == '#'))
+            ++j;
+        if (j >= format.size() || std::string("fFeEgG").find(format[j]) == std::string::npos) safe = false;
+        ++conversions;
+        i = j;
+    }
+    char buf[256];
+    if (safe && conversions == 1) std::snprintf(buf, sizeof buf, format.c_str(), static_cast<double>(percent));
+    else std::snprintf(buf, sizeof buf, "%s%.0f", format.c_str(), static_cast<double>(percent));
+    return std::string(buf) + "%";
+}
+
 void BookPrepareLayer::loadResData() {
     auto* control = BookLoadControl::getInstance();
     auto* files = engine::FileUtils::getInstance();
@@ -63,34 +140,124 @@ void BookPrepareLayer::loadResData() {
     if (files->isFileExist(description)) {
         control->parseBookDetailInfo(description);
         if (control->autoPlay && !control->backFromReading) startPlayBookScene(this);
+    } else {
+        _downloading = true;
+        auto* dispatcher = getEventDispatcher();
+        dispatcher->addEventListenerWithSceneGraphPriority(
+            engine::EventListenerCustom::create("kUpdateDownLoadProgress",
+                                                [this](engine::EventCustom* e) {
+                                                    auto* v = static_cast<engine::Float*>(e->getUserData());
+                                                    scheduleOnce([](float) {}, 0.1f, "delayUpdate");
+                                                    updateProgress(v ? v->getValue() : 0.f);
+                                                }),
+            this);
+        dispatcher->addEventListenerWithSceneGraphPriority(
+            engine::EventListenerCustom::create("kDownLoadSuccess", [this](engine::EventCustom*) { onDownloadSuccess(); }),
+            this);
+        dispatcher->addEventListenerWithSceneGraphPriority(
+            engine::EventListenerCustom::create("kDownLoadResAndPatchError",
+                                                [this](engine::EventCustom*) { onDownloadError(); }),
+            this);
+        startDownload();
+    }
+
+    if (!Interface::getInstance()->getIsOpenQuestion() || control->autoPlay) {
+        control->hasQuiz = false;
         return;
     }
-    _downloading = true;
-    auto* dispatcher = getEventDispatcher();
-    auto* success = engine::EventListenerCustom::create("kDownLoadSuccess", [this](engine::EventCustom*) {
-        onDownloadSuccess();
-    });
-    dispatcher->addEventListenerWithSceneGraphPriority(success, this);
-    auto* progress = engine::EventListenerCustom::create("kUpdateDownLoadProgress", [this](engine::EventCustom*) {
-        scheduleOnce([](float) {}, 0.1f, "delayUpdate");
-    });
-    dispatcher->addEventListenerWithSceneGraphPriority(progress, this);
+    std::string quizFile = questionFile();
+    if (files->isFileExist(quizFile)) {
+        std::string text = files->getStringFromFile(quizFile);
+        BookQuestionDetailInfo quiz;
+        auto json = nlohmann::json::parse(text, nullptr, false);
+        if (!json.is_discarded()) quiz = json.get<BookQuestionDetailInfo>();
+        // A cached text that holds no question leaves the quiz off.
+        control->setQuiz(quiz);
+    } else {
+        requestQuestionDetail();
+    }
+}
 
-    // The package comes from the server named in its address; without that host the
-    // download could not connect anywhere.
+void BookPrepareLayer::startDownload() {
+    auto* control = BookLoadControl::getInstance();
+    // The package comes from the server named in its address; without that host (and
+    // port) the download could not connect anywhere.
     std::string host, path;
     splitPlayUrl(control->book.playUrl, host, path);
-    ResDownLoadManager::getInstance()->GetHttpFile(host, path, control->bookFile("book.zip"), false);
+    bool started = ResDownLoadManager::getInstance()->GetHttpFile(host, path, control->bookFile("book.zip"), false);
+    if (!started) {
+        onDownloadError();
+        return;
+    }
+    // A package already in the folder is installed on the spot, while this layer may not be
+    // running yet to hear it.
+    if (_downloading && engine::FileUtils::getInstance()->isFileExist(control->bookFile("ebook.json"))) onDownloadSuccess();
+}
+
+void BookPrepareLayer::retryDownload() {
+    if (!_downloadFailed || ResDownLoadManager::isDownloading()) return;
+    _downloadFailed = false;
+    if (_progressLabel) _progressLabel->setString(GameDataManager::getInstance()->getLocalString("DefaultDownloadTips"));
+    startDownload();
+}
+
+void BookPrepareLayer::onDownloadError() {
+    if (!_downloading) return;
+    _downloadFailed = true;
+    if (_progressLabel) _progressLabel->setString(GameDataManager::getInstance()->getLocalString("DownLoadError"));
 }
 
 void BookPrepareLayer::onDownloadSuccess() {
-    if (_bottomPanel) _bottomPanel->setVisible(true);
+    if (!_downloading) return;
+    if (_star && _bottomPanel) {
+        _star->setVisible(false);
+        _bottomPanel->setVisible(true);
+    }
     _downloading = false;
+    _downloadFailed = false;
     auto* control = BookLoadControl::getInstance();
     control->parseBookDetailInfo(control->bookFile("ebook.json"));
-    scheduleOnce([this](float) {
-        if (BookLoadControl::getInstance()->autoPlay) startPlayBookScene(this);
-    }, 0.1f, "delayAutoPlayBook");
+    scheduleOnce(
+        [this](float) {
+            if (BookLoadControl::getInstance()->autoPlay) startPlayBookScene(this);
+            else showFirstPage();
+        },
+        0.1f, "delayAutoPlayBook");
+}
+
+void BookPrepareLayer::updateProgress(float value) {
+    if (!_star || !_wave) return;
+    if (_bottomPanel) _bottomPanel->setVisible(false);
+    _star->setVisible(true);
+    _wave->setPositionY(value * 150 - _star->getContentSize().height * 0.5f);
+    if (_progressLabel)
+        _progressLabel->setString(
+            progressText(GameDataManager::getInstance()->getLocalString("UpdateProgressTips"), value * 100));
+}
+
+void BookPrepareLayer::requestQuestionDetail() {
+    std::string path = "/book2/getQuestionsDetail.json?bookId=" + std::to_string(BookLoadControl::getInstance()->book.bookId);
+    // The layer is passed along but never used by the reply: it may be gone by then.
+    NetworkManager::getInstance()->SendHttpRequest("getQuestionsDetail", path, &BookPrepareLayer::questionCallback, this);
+}
+
+void BookPrepareLayer::questionCallback(const char*, bool ok, nlohmann::json& data, const char*, void*) {
+    if (!ok || !BookLoadControl::hasInstance()) return;
+    auto* control = BookLoadControl::getInstance();
+    if (!data.is_string()) {
+        control->hasQuiz = false;
+        return;
+    }
+    const std::string text = data.get<std::string>();
+    BookQuestionDetailInfo quiz;
+    auto json = nlohmann::json::parse(text, nullptr, false);
+    if (!json.is_discarded()) quiz = json.get<BookQuestionDetailInfo>();
+    control->setQuiz(quiz);
+
+    CommonFunction::createDirectory(control->bookFolder + "/question/");
+    std::ofstream out(questionFile(), std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    ZLOGD("question size = %lu", static_cast<unsigned long>(control->quiz.questions.size()));
 }
 
 void BookPrepareLayer::startPlayBookScene(engine::Ref*) {
@@ -117,8 +284,14 @@ void BookPrepareLayer::onAutoPlayCheckBox(engine::Ref*) {
 }
 
 void BookPrepareLayer::displayUI() {
-    if (auto* old = getChildByName("BookPrepareLayer")) removeChild(old);
+    if (auto* old = getChildByName("BookPrepareLayer")) {
+        removeChild(old);
+        displayUI();
+        return;
+    }
     _frame = _bottomPanel = _playButton = _autoPlayBox = _tipsLabel = nullptr;
+    _star = _wave = nullptr;
+    _progressLabel = nullptr;
     std::string file = getCsbName("BookPrepareLayer");
     engine::Node* root = engine::LayoutLoader::createNode(file);
     if (!root) {
@@ -150,7 +323,87 @@ void BookPrepareLayer::displayUI() {
     click(find("auto_play_touch_panel"), [this](engine::Ref* s) { onAutoPlayCheckBox(s); });
     _tipsLabel = find("tips_label");
     if (_tipsLabel) _tipsLabel->setVisible(false);
-    if (_downloading && _bottomPanel) _bottomPanel->setVisible(false);
+
+    if (_downloading) {
+        showDownloadAni();
+        if (_star) _star->setVisible(true);
+        if (_bottomPanel) _bottomPanel->setVisible(false);
+        if (_downloadFailed && _progressLabel)
+            _progressLabel->setString(GameDataManager::getInstance()->getLocalString("DownLoadError"));
+    } else {
+        showFirstPage();
+    }
+}
+
+void BookPrepareLayer::placePicture(engine::Sprite* picture) {
+    if (!_frame || !picture) return;
+    engine::Size frame = _frame->getContentSize();
+    engine::Size size = picture->getContentSize();
+    if (size.width <= 0 || size.height <= 0) return;
+    if (isPortrait()) {
+        picture->setPosition(frame.width * 0.5f - 7, frame.height * 0.5f + 10);
+        picture->setScale((frame.width - 80) / size.width);
+    } else {
+        picture->setPosition(frame.width * 0.5f, frame.height * 0.5f + 10);
+        picture->setScale((frame.height - 60) / size.height);
+    }
+    _frame->addChild(picture);
+    if (_bottomPanel) _bottomPanel->setLocalZOrder(1);
+}
+
+void BookPrepareLayer::showFirstPage() {
+    auto* control = BookLoadControl::getInstance();
+    const auto& pages = control->detail.pages;
+    if (control->currentPage < 0 || control->currentPage >= static_cast<int>(pages.size())) return;
+    const BookPageInfo& page = pages[control->currentPage];
+    // A page without its own picture shows its first sprite as the picture.
+    std::string name = page.image;
+    if (name.empty() && !page.sprites.empty()) name = page.sprites.front().image;
+    if (name.empty()) return;
+    std::string path = BookPlayControl::getInstance()->imageFilePath(name);
+    engine::Sprite* picture = nullptr;
+    if (engine::FileUtils::getInstance()->isFileExist(path)) picture = engine::Sprite::create(path);
+    if (!picture) {
+        char key[32];
+        std::snprintf(key, sizeof key, "key_%d", control->currentPage);
+        if (engine::Texture2D* texture = BookPlayControl::getInstance()->decodeImgRes(path, key))
+            picture = engine::Sprite::createWithTexture(texture);
+    }
+    placePicture(picture);
+}
+
+void BookPrepareLayer::showDownloadAni() {
+    if (!_frame) return;
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("animation/progress_wave.plist",
+                                                                      "animation/progress_wave.png");
+    engine::Size frame = _frame->getContentSize();
+    _star = engine::Sprite::createWithSpriteFrameName("star_1.png");
+    if (!_star) return;
+    _star->setPosition(frame.width * 0.5f, frame.height * 0.55f);
+    _star->setScale(1.3f);
+    _frame->addChild(_star);
+    runForever(_star, frameLoop("star_%d.png", 16, 0.1f));
+    engine::Size star = _star->getContentSize();
+
+    _progressLabel = engine::Label::createWithSystemFont(
+        GameDataManager::getInstance()->getLocalString("DefaultDownloadTips"), "Arial", 30);
+    _progressLabel->setTextColor(engine::Color4B::BLACK);
+    _progressLabel->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    _progressLabel->setPosition(star.width * 0.5f, star.height * -0.2f);
+    _star->addChild(_progressLabel);
+
+    _wave = engine::Sprite::createWithSpriteFrameName("wave_1.png");
+    if (!_wave) return;
+    _wave->setPosition(star.width * 0.5f, star.height * -0.5f);
+    runForever(_wave, frameLoop("wave_%d.png", 3, 0.2f));
+    auto* stencil = engine::Sprite::create("animation/star.png");
+    if (stencil) stencil->setPosition(star.width * 0.5f, star.height * 0.5f);
+    // The wave shows only inside the star and rises with the progress.
+    auto* clip = engine::ClippingNode::create(stencil);
+    clip->setInverted(false);
+    clip->setAlphaThreshold(0);
+    clip->addChild(_wave);
+    _star->addChild(clip, 100);
 }
 
 } // namespace zuvo

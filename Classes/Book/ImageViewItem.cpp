@@ -2,10 +2,7 @@
 
 #include <new>
 
-#if __has_include("Network/ImageDownLoad.h")
 #include "Network/ImageDownLoad.h"
-#define ZUVO_HAS_IMAGE_DOWNLOAD 1
-#endif
 #include "events/EventDispatcher.h"
 #include "events/EventListener.h"
 #include "files/FileUtils.h"
@@ -49,11 +46,7 @@ void ImageViewItem::downloadImage(const std::string& url, const std::string& fil
         if (_completion) _completion();
     });
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-#ifdef ZUVO_HAS_IMAGE_DOWNLOAD
     ImageDownLoad::getInstance()->downloadImage(url, file, eventName);
-#else
-    (void)url;
-#endif
 }
 
 } // namespace zuvo

@@ -56,6 +56,13 @@ std::string formEncode(const std::string& text) {
     return out;
 }
 
+void hideOverlay() {
+    if (!Director::exists()) return;
+    engine::Scene* scene = Director::getInstance()->getRunningScene();
+    if (!scene) return;
+    if (engine::Node* layer = scene->getChildByName(NetworkLoadingLayer::kName)) scene->removeChild(layer);
+}
+
 // Closes a module's time-out box, known by its node name and box type.
 void removeBox(engine::Scene* scene, const char* name, int type) {
     engine::Node* node = scene->getChildByName(name);
@@ -268,6 +275,11 @@ void NetworkManager::OnHttpRequestCompleted(HttpClient*, HttpResponse* response)
             if (cb) {
                 ZLOGD("OnHttpRequestCompleted  %s success,data:%s", tag.c_str(), body.c_str());
                 cb(tag.c_str(), ok, data, errorText.c_str(), userData);
+                // The callback may have purged us (a screen leaving): nothing of ours is left.
+                if (s_pNetworkManager != this) {
+                    hideOverlay();
+                    return;
+                }
             }
         }
     }
@@ -277,7 +289,7 @@ void NetworkManager::OnHttpRequestCompleted(HttpClient*, HttpResponse* response)
         std::lock_guard<std::mutex> lock(_callbackMutex);
         none = _callbacks.empty();
     }
-    if (none) hideLoadingLayer();
+    if (none) hideOverlay();
 }
 
 void NetworkManager::CancelHttpRequest(const char* tag) {
@@ -315,11 +327,6 @@ void NetworkManager::showLoadingLayer(bool invisible) {
     scene->addChild(layer, NetworkLoadingLayer::kZOrder, NetworkLoadingLayer::kName);
 }
 
-void NetworkManager::hideLoadingLayer() {
-    if (!Director::exists()) return;
-    engine::Scene* scene = Director::getInstance()->getRunningScene();
-    if (!scene) return;
-    if (engine::Node* layer = scene->getChildByName(NetworkLoadingLayer::kName)) scene->removeChild(layer);
-}
+void NetworkManager::hideLoadingLayer() { hideOverlay(); }
 
 } // namespace zuvo

@@ -169,12 +169,15 @@ void ResDownLoadManager::onGlThread(std::function<void()> fn) const {
         engine::Director::getInstance()->getScheduler()->performFunctionInMainThread(std::move(fn));
 }
 
-void ResDownLoadManager::reportError(const char* toastKey) const {
+void ResDownLoadManager::reportError(const char* toastKey) {
     const std::string key = toastKey ? toastKey : "";
-    onGlThread([key] {
+    auto notice = [key] {
         post(kErrorEvent);
         if (!key.empty()) toast(key);
-    });
+    };
+    // On the worker every error ends the download.
+    if (std::this_thread::get_id() == _glThread) notice();
+    else _lastNotice = notice;
 }
 
 void ResDownLoadManager::clearGameTempRes() const {
@@ -186,7 +189,6 @@ void ResDownLoadManager::clearGameTempRes() const {
 
 bool ResDownLoadManager::GetHttpFile(const std::string& host, const std::string& path, const std::string& localFile,
                                      bool isPatch) {
-    _glThread = std::this_thread::get_id();
     // The worker owns the fields of the download it runs, and the file stream is shared.
     if (isDownloading()) {
         ZLOGD("package download refused: another one is running");
@@ -200,6 +202,7 @@ bool ResDownLoadManager::GetHttpFile(const std::string& host, const std::string&
         return false;
     }
 
+    _glThread = std::this_thread::get_id();
     _host = host;
     _path = path;
     _localFile = localFile;
@@ -218,20 +221,19 @@ bool ResDownLoadManager::GetHttpFile(const std::string& host, const std::string&
 
     if (fileExists(_localFile)) {
         std::string work = _localFile;
-        bool verified = true;
         if (_patch) {
             std::string out;
             if (resBsPatch(out) < 0) return false;
             work = out;
             if (!sameDigest(CommonFunction::MD5File(work), _expectedMd5)) {
+                // The patched package is not the one the server meant: it must not stay installed.
                 removeFile(_localFile);
                 clearGameTempRes();
                 post(kErrorEvent);
                 toast("MD5CheckError");
-                verified = false;
+                return true;
             }
         }
-        if (!verified) return true;
         if (unCompress(work.c_str(), "")) {
             post(kSuccessEvent);
             return true;
@@ -269,10 +271,14 @@ bool ResDownLoadManager::GetHttpFile(const std::string& host, const std::string&
 }
 
 void ResDownLoadManager::workerMain(ResDownLoadManager* manager) {
+    manager->_lastNotice = nullptr;
     manager->GetHttpFileThread();
+    std::function<void()> notice = std::move(manager->_lastNotice);
     std::lock_guard<std::mutex> lock(s_lifeMutex);
     s_workerRunning = false;
     s_workerOwner = nullptr;
+    if (notice && engine::Director::exists())
+        engine::Director::getInstance()->getScheduler()->performFunctionInMainThread(std::move(notice));
     if (s_orphan == manager) {
         s_orphan = nullptr;
         delete manager;
@@ -458,7 +464,7 @@ void ResDownLoadManager::GetHttpFileThread() {
         return;
     }
     _lastProgress = 0.f;
-    onGlThread([] { post(kSuccessEvent); });
+    _lastNotice = [] { post(kSuccessEvent); };
 }
 
 bool ResDownLoadManager::AnalyseHeader(HttpResponseEx& header, std::string& chunk, int headerEnd) {

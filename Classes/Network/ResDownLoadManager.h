@@ -87,7 +87,7 @@ private:
     // Runs fn on the GL thread: at once when called there, else through the main-thread queue.
     void onGlThread(std::function<void()> fn) const;
     // Error event and the toast of a local string key.
-    void reportError(const char* toastKey) const;
+    void reportError(const char* toastKey);
     // Only the game's own package resets the stored version and its files.
     void clearGameTempRes() const;
     static void workerMain(ResDownLoadManager* manager);
@@ -106,6 +106,9 @@ private:
     std::string _packageName;
     std::string _expectedMd5;
     std::thread::id _glThread;
+    // The worker's closing event, posted only once the worker counts as ended, so that its
+    // listeners may start the next download.
+    std::function<void()> _lastNotice;
 
     static ResDownLoadManager* s_instance;
 };

@@ -5,7 +5,9 @@
 
 #include "App/AppDelegate.h"
 #include "App/GameManager.h"
+#include "Network/ImageDownLoadAndroid.h"
 #include "Network/NetworkManager.h"
+#include "Network/SoundDownLoad.h"
 #include "base/ResourcesDecode.h"
 #include "bridge/BridgeTest.h"
 #include "events/EventDispatcher.h"
@@ -283,9 +285,13 @@ TEST_F(StartupTest, SafeAreaRectInDesignSpace) {
 TEST_F(StartupTest, ExitEngineWithNoModulesEndsTheEngine) {
     launch(1);
     zuvo::NetworkManager::getInstance();
+    zuvo::SoundDownLoad::getInstance();
+    zuvo::ImageDownLoadAndroid::getInstance();
     manager()->exitEngine();
     EXPECT_FALSE(GameManager::exists());
     EXPECT_FALSE(zuvo::NetworkManager::hasInstance());
+    EXPECT_FALSE(zuvo::SoundDownLoad::hasInstance());
+    EXPECT_FALSE(zuvo::ImageDownLoadAndroid::hasInstance());
     ASSERT_TRUE(Director::exists());
     EXPECT_TRUE(director()->isPurgePending());
     frames(1);

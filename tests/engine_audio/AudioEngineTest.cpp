@@ -177,13 +177,17 @@ TEST_F(AudioTest, KeepsTimeOnADirectorCreatedAfterAPurge) {
     step(0.3f);
     EXPECT_EQ(AudioEngine::getState(first), State::ERROR);
 
-    purgeDirector();
-    Director::getInstance();
-    int id = AudioEngine::play2d(sound("tone_250ms.wav"));
-    Finish f;
-    watch(id, &f);
-    step(0.3f);
-    EXPECT_EQ(f.count, 1);
+    // Several rounds: a new scheduler may well sit at the address of the purged one.
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        purgeDirector();
+        Director::getInstance();
+        int id = AudioEngine::play2d(sound("tone_250ms.wav"));
+        Finish f;
+        watch(id, &f);
+        step(0.3f);
+        ASSERT_EQ(f.count, 1);
+    }
 }
 
 TEST_F(AudioTest, CallsFromAnotherThreadAreSafeAndCallbacksStayOnTheGlThread) {

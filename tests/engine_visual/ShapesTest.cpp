@@ -8,6 +8,7 @@
 #include "visual/ClippingNode.h"
 #include "visual/DrawNode.h"
 #include "visual/Image.h"
+#include "visual/Sprite.h"
 
 using namespace engine;
 using namespace visualtest;
@@ -111,6 +112,56 @@ TEST_F(ShapesTest, DrawNodeKeepsItsShapes) {
     EXPECT_EQ(image->getPixel(5, 6), Color4B(255, 0, 0, 255));
     d->clear();
     EXPECT_TRUE(d->getShapes().empty());
+}
+
+// In a capture, children of a clipping node show only where the stencil lets them through.
+TEST_F(ShapesTest, CapturesClipChildrenToTheStencil) {
+    // Stencil alpha by column: 0, 100, 200, 255; the content is a solid red 4 x 1 sprite.
+    Picture mask = solidPicture(4, 1, Color4B(0, 0, 0, 0));
+    mask.set(1, 0, Color4B(0, 0, 0, 100));
+    mask.set(2, 0, Color4B(0, 0, 0, 200));
+    mask.set(3, 0, Color4B(0, 0, 0, 255));
+    const std::string maskFile = writePng("mask.png", mask);
+    const std::string redFile = writePng("red.png", solidPicture(4, 1, Color4B(255, 0, 0, 255)));
+    struct Case {
+        const char* name;
+        float threshold;
+        bool inverted;
+        std::vector<bool> shown;
+    };
+    const Case cases[] = {
+        {"threshold 1: any drawn pixel", 1, false, {false, true, true, true}},
+        {"threshold 0.5", 0.5f, false, {false, false, true, true}},
+        {"inverted", 1, true, {true, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sprite* stencil = Sprite::create(maskFile);
+        stencil->setAnchorPoint(Vec2(0, 0));
+        ClippingNode* clip = ClippingNode::create(stencil);
+        clip->setContentSize(Size(4, 1));
+        clip->setAlphaThreshold(c.threshold);
+        clip->setInverted(c.inverted);
+        Sprite* content = Sprite::create(redFile);
+        content->setAnchorPoint(Vec2(0, 0));
+        clip->addChild(content);
+        Image* image = utils::captureNode(clip);
+        ASSERT_NE(image, nullptr);
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(image->getPixel(x, 0).a, c.shown[static_cast<std::size_t>(x)] ? 255 : 0) << x;
+    }
+    // A round-cornered mask made of a draw node, as the program's rounded clipping does.
+    DrawNode* shape = DrawNode::create();
+    const Vec2 left[4] = {Vec2(0, 0), Vec2(2, 0), Vec2(2, 1), Vec2(0, 1)};
+    shape->drawSolidPolygon(left, 4, Color4F(1, 1, 1, 1));
+    ClippingNode* clip = ClippingNode::create(shape);
+    clip->setContentSize(Size(4, 1));
+    Sprite* content = Sprite::create(redFile);
+    content->setAnchorPoint(Vec2(0, 0));
+    clip->addChild(content);
+    Image* image = utils::captureNode(clip);
+    EXPECT_EQ(image->getPixel(0, 0).a, 255);
+    EXPECT_EQ(image->getPixel(3, 0).a, 0);
 }
 
 } // namespace

@@ -140,4 +140,50 @@ TEST_F(SpriteFrameCacheTest, OtherWaysToNameTheTextureAndEncodedSheets) {
     EXPECT_EQ(cache->getSpriteFrameCount(), 3u);
 }
 
+// The older and newer sheet formats name the same facts differently.
+TEST_F(SpriteFrameCacheTest, SheetFormatsZeroToThree) {
+    Texture2D* texture = TextureCache::getInstance()->addImage(writablePath() + "sheet.png");
+    ASSERT_NE(texture, nullptr);
+    auto sheet = [](int format, const std::string& frame) {
+        return "<plist version=\"1.0\"><dict><key>frames</key><dict><key>f.png</key><dict>" + frame +
+               "</dict></dict><key>metadata</key><dict><key>format</key><integer>" + std::to_string(format) +
+               "</integer></dict></dict></plist>";
+    };
+    struct Case {
+        const char* name;
+        std::string plist;
+        Rect rect;
+        bool rotated;
+        Vec2 offset;
+        Size original;
+    };
+    const Case cases[] = {
+        {"format 0", sheet(0, "<key>x</key><real>1</real><key>y</key><real>2</real><key>width</key><real>3</real>"
+                              "<key>height</key><real>1</real><key>offsetX</key><real>0.5</real><key>offsetY</key>"
+                              "<real>-1</real><key>originalWidth</key><real>-4</real><key>originalHeight</key><real>3</real>"),
+         Rect(1, 2, 3, 1), false, Vec2(0.5f, -1), Size(4, 3)},
+        {"format 1", sheet(1, "<key>frame</key><string>{{0,1},{2,2}}</string><key>offset</key><string>{1,0}</string>"
+                              "<key>sourceSize</key><string>{4,2}</string>"),
+         Rect(0, 1, 2, 2), false, Vec2(1, 0), Size(4, 2)},
+        {"format 3", sheet(3, "<key>textureRect</key><string>{{2,0},{3,2}}</string><key>spriteSize</key>"
+                              "<string>{3,2}</string><key>spriteOffset</key><string>{0,1}</string>"
+                              "<key>spriteSourceSize</key><string>{3,4}</string><key>textureRotated</key><true/>"),
+         Rect(2, 0, 3, 2), true, Vec2(0, 1), Size(3, 4)},
+        {"no source size: the rectangle's", sheet(2, "<key>frame</key><string>{{0,0},{2,1}}</string>"),
+         Rect(0, 0, 2, 1), false, Vec2(), Size(2, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cache->removeSpriteFrames();
+        ASSERT_TRUE(cache->addSpriteFramesWithFileContent(c.plist, texture));
+        SpriteFrame* f = cache->getSpriteFrameByName("f.png");
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(f->getRect().equals(c.rect));
+        EXPECT_EQ(f->isRotated(), c.rotated);
+        EXPECT_EQ(f->getOffset(), c.offset);
+        EXPECT_EQ(f->getOriginalSize(), c.original);
+    }
+    EXPECT_FALSE(cache->addSpriteFramesWithFileContent(sheet(7, ""), texture)) << "an unknown format";
+}
+
 } // namespace

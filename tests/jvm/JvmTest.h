@@ -25,6 +25,14 @@ void expectNoException();
 
 } // namespace jvmtest
 
+// A Java call from the test, with the exception check that JNI asks for after it.
+#define JVOID(call)                    \
+    do {                               \
+        call;                          \
+        jvmtest::expectNoException();  \
+    } while (0)
+#define JCALL(call) ([&] { auto r_ = (call); jvmtest::expectNoException(); return r_; }())
+
 class JvmTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -26,21 +26,21 @@ constexpr const char* kCrypto = "com/pelu/cryptozuvo/CryptoZuvoLib";
 // Calls a static void method of no arguments.
 void call(const char* cls, const char* method) {
     jclass c = jvmtest::findClass(cls);
-    env()->CallStaticVoidMethod(c, jvmtest::staticMethod(c, method, "()V"));
+    JVOID(env()->CallStaticVoidMethod(c, jvmtest::staticMethod(c, method, "()V")));
     jvmtest::expectNoException();
     env()->DeleteLocalRef(c);
 }
 
 void callInt(const char* cls, const char* method, jint value) {
     jclass c = jvmtest::findClass(cls);
-    env()->CallStaticVoidMethod(c, jvmtest::staticMethod(c, method, "(I)V"), value);
+    JVOID(env()->CallStaticVoidMethod(c, jvmtest::staticMethod(c, method, "(I)V"), value));
     jvmtest::expectNoException();
     env()->DeleteLocalRef(c);
 }
 
 jint runningSceneType() {
     jclass c = jvmtest::findClass(kBase);
-    jint type = env()->CallStaticIntMethod(c, jvmtest::staticMethod(c, "getRunningSceneType", "()I"));
+    jint type = JCALL(env()->CallStaticIntMethod(c, jvmtest::staticMethod(c, "getRunningSceneType", "()I")));
     env()->DeleteLocalRef(c);
     return type;
 }
@@ -53,7 +53,7 @@ void decryptSuccess(const std::string* bytes) {
         env()->SetByteArrayRegion(array, 0, static_cast<jsize>(bytes->size()),
                                   reinterpret_cast<const jbyte*>(bytes->data()));
     }
-    env()->CallStaticVoidMethod(c, jvmtest::staticMethod(c, "decryptSuccess", "([B)V"), array);
+    JVOID(env()->CallStaticVoidMethod(c, jvmtest::staticMethod(c, "decryptSuccess", "([B)V"), array));
     jvmtest::expectNoException();
     if (array) env()->DeleteLocalRef(array);
     env()->DeleteLocalRef(c);
@@ -95,7 +95,7 @@ TEST_F(JvmEntriesTest, StartPlayHandsTheBookToTheLoader) {
         c, "startPlay", "(Ljava/lang/String;Ljava/lang/String;ILjava/lang/String;)V");
     jstring book = jvmtest::text(R"({"bookId": 77, "name": "小鲸鱼 🐳", "collectId": 5})");
     jstring folder = jvmtest::text("/data/books/77");
-    env()->CallStaticVoidMethod(c, startPlay, book, folder, 3, nullptr);
+    JVOID(env()->CallStaticVoidMethod(c, startPlay, book, folder, 3, nullptr));
     jvmtest::expectNoException();
 
     auto* loader = zuvo::BookLoadControl::getInstance();
@@ -106,7 +106,7 @@ TEST_F(JvmEntriesTest, StartPlayHandsTheBookToTheLoader) {
     EXPECT_EQ(loader->collection.name, "");
 
     jstring collection = jvmtest::text(R"({"collectId": 5, "name": "海底"})");
-    env()->CallStaticVoidMethod(c, startPlay, book, folder, 0, collection);
+    JVOID(env()->CallStaticVoidMethod(c, startPlay, book, folder, 0, collection));
     jvmtest::expectNoException();
     EXPECT_EQ(loader->collection.name, "海底");
     for (jobject o : {static_cast<jobject>(book), static_cast<jobject>(folder), static_cast<jobject>(collection), static_cast<jobject>(c)})
@@ -119,7 +119,7 @@ TEST_F(JvmEntriesTest, BookActivityNotices) {
     Director::getInstance()->getEventDispatcher()->setEnabled(false);
     EXPECT_EQ(heard([] {
                   jclass c = jvmtest::findClass(kBook);
-                  env()->CallStaticVoidMethod(c, jvmtest::staticMethod(c, "noticeScreenRotate", "(III)V"), 2, 1920, 1080);
+                  JVOID(env()->CallStaticVoidMethod(c, jvmtest::staticMethod(c, "noticeScreenRotate", "(III)V"), 2, 1920, 1080));
                   env()->DeleteLocalRef(c);
                   call(kBook, "noticePausePlay");
                   call(kBook, "noticeResumePlay");
@@ -141,7 +141,7 @@ TEST_F(JvmEntriesTest, MedalActivityNoticesAndCoinCentreTab) {
 
     jclass c = jvmtest::findClass(kMedal);
     jstring dir = jvmtest::text("/data/game/res/");
-    env()->CallStaticVoidMethod(c, jvmtest::staticMethod(c, "setGameResDir", "(Ljava/lang/String;)V"), dir);
+    JVOID(env()->CallStaticVoidMethod(c, jvmtest::staticMethod(c, "setGameResDir", "(Ljava/lang/String;)V"), dir));
     jvmtest::expectNoException();
     EXPECT_EQ(zuvo::ResourcesManager::getInstance()->getResourceFolder(), "/data/game/res/");
     zuvo::ResourcesManager::purgeInstance();
@@ -159,10 +159,10 @@ TEST_F(JvmEntriesTest, SceneTypeTabletFlagAndRunningType) {
 
     jclass c = jvmtest::findClass(kBase);
     jmethodID hd = jvmtest::staticMethod(c, "setIsAndroidHD", "(Z)V");
-    env()->CallStaticVoidMethod(c, hd, JNI_TRUE);
+    JVOID(env()->CallStaticVoidMethod(c, hd, JNI_TRUE));
     EXPECT_TRUE(GameManager::getInstance()->isPad);
     EXPECT_TRUE(GameManager::getInstance()->isAndroidHD);
-    env()->CallStaticVoidMethod(c, hd, JNI_FALSE);
+    JVOID(env()->CallStaticVoidMethod(c, hd, JNI_FALSE));
     EXPECT_FALSE(GameManager::getInstance()->isPad);
     EXPECT_FALSE(GameManager::getInstance()->isAndroidHD);
     env()->DeleteLocalRef(c);
@@ -171,9 +171,9 @@ TEST_F(JvmEntriesTest, SceneTypeTabletFlagAndRunningType) {
 TEST_F(JvmEntriesTest, LayerTurningFlag) {
     jclass c = jvmtest::findClass(kBook);
     jmethodID turning = jvmtest::staticMethod(c, "getIsLayerTurnning", "()Z");
-    EXPECT_FALSE(env()->CallStaticBooleanMethod(c, turning));
+    EXPECT_FALSE(JCALL(env()->CallStaticBooleanMethod(c, turning)));
     zuvo::BookLoadControl::getInstance()->layerSwitching = true;
-    EXPECT_TRUE(env()->CallStaticBooleanMethod(c, turning));
+    EXPECT_TRUE(JCALL(env()->CallStaticBooleanMethod(c, turning)));
     zuvo::BookLoadControl::purgeInstance();
     env()->DeleteLocalRef(c);
 }

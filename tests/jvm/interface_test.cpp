@@ -194,6 +194,10 @@ TEST_F(JvmInterfaceTest, ResourceDecryptionIsAnsweredBeforeTheCallReturns) {
 }
 
 TEST_F(JvmInterfaceTest, AThreadWithoutAJavaFrameIsAttached) {
+    // The library kept the VM that loaded it.
+    JavaVM* vm = nullptr;
+    ASSERT_EQ(jvmtest::env()->GetJavaVM(&vm), JNI_OK);
+    EXPECT_EQ(JniHelper::getJavaVM(), vm);
     // As the package download thread does: the helper attaches it and finds the host's class.
     for (int i = 0; i < 3; ++i) {
         std::thread worker([] { bridge()->showToast("网络错误"); });

@@ -52,7 +52,7 @@ std::string text(jstring s) { return engine::JniHelper::jstring2string(g_env, s)
 
 std::string drain() {
     static jmethodID id = staticMethod(g_calls, "drain", "()Ljava/lang/String;");
-    auto s = static_cast<jstring>(g_env->CallStaticObjectMethod(g_calls, id));
+    auto s = static_cast<jstring>(JCALL(g_env->CallStaticObjectMethod(g_calls, id)));
     std::string out = text(s);
     g_env->DeleteLocalRef(s);
     return out;
@@ -61,7 +61,7 @@ std::string drain() {
 void answer(const std::string& key, const std::string& value) {
     static jmethodID id = staticMethod(g_calls, "set", "(Ljava/lang/String;Ljava/lang/String;)V");
     jstring k = text(key), v = text(value);
-    g_env->CallStaticVoidMethod(g_calls, id, k, v);
+    JVOID(g_env->CallStaticVoidMethod(g_calls, id, k, v));
     g_env->DeleteLocalRef(k);
     g_env->DeleteLocalRef(v);
 }
@@ -77,7 +77,7 @@ void expectNoException() {
 
 void JvmTest::SetUp() {
     static jmethodID reset = jvmtest::staticMethod(g_calls, "reset", "()V");
-    g_env->CallStaticVoidMethod(g_calls, reset);
+    JVOID(g_env->CallStaticVoidMethod(g_calls, reset));
     noEngineYet();
     zuvo::GameManager::purgeInstance();
     zuvo::isDirectorRunning = false;
@@ -106,12 +106,14 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
 
     std::string classPath = std::string("-Djava.class.path=") + ZUVO_TEST_HOST_JAR;
-    JavaVMOption options[2];
+    JavaVMOption options[3];
     options[0].optionString = const_cast<char*>(classPath.c_str());
     options[1].optionString = const_cast<char*>("-Xrs");  // leave SIGINT and SIGTERM to the test runner
+    // The VM checks every JNI call of the library: arguments, pending exceptions, local references.
+    options[2].optionString = const_cast<char*>("-Xcheck:jni");
     JavaVMInitArgs args;
     args.version = JNI_VERSION_1_8;
-    args.nOptions = 2;
+    args.nOptions = 3;
     args.options = options;
     args.ignoreUnrecognized = JNI_FALSE;
     if (JNI_CreateJavaVM(&g_vm, reinterpret_cast<void**>(&g_env), &args) != JNI_OK) {

@@ -20,7 +20,7 @@ constexpr const char* kRenderer = "org/zuvo/lib/ZuvoRenderer";
 
 void render(const char* method, const char* signature = "()V") {
     jclass c = jvmtest::findClass(kRenderer);
-    env()->CallStaticVoidMethod(c, jvmtest::staticMethod(c, method, signature));
+    JVOID(env()->CallStaticVoidMethod(c, jvmtest::staticMethod(c, method, signature)));
     jvmtest::expectNoException();
     env()->DeleteLocalRef(c);
 }
@@ -47,7 +47,7 @@ protected:
 TEST_F(JvmRendererTest, SurfaceLaunchesFramesPauseAndResume) {
     zuvo::GameManager::getInstance()->runSceneType = 1;
     jclass c = jvmtest::findClass(kRenderer);
-    env()->CallStaticVoidMethod(c, jvmtest::staticMethod(c, "nativeInit", "(II)V"), 1080, 1920);
+    JVOID(env()->CallStaticVoidMethod(c, jvmtest::staticMethod(c, "nativeInit", "(II)V"), 1080, 1920));
     jvmtest::expectNoException();
     ASSERT_NE(zuvo::getAppDelegate(), nullptr);
     engine::GLView* view = Director::getInstance()->getOpenGLView();
@@ -66,7 +66,7 @@ TEST_F(JvmRendererTest, SurfaceLaunchesFramesPauseAndResume) {
     EXPECT_EQ(foregroundEvents("nativeOnResume"), 1);
     EXPECT_TRUE(Director::getInstance()->isAnimating());
 
-    env()->CallStaticVoidMethod(c, jvmtest::staticMethod(c, "nativeOnSurfaceChanged", "(II)V"), 1920, 1080);
+    JVOID(env()->CallStaticVoidMethod(c, jvmtest::staticMethod(c, "nativeOnSurfaceChanged", "(II)V"), 1920, 1080));
     EXPECT_EQ(view->getFrameSize(), engine::Size(1920, 1080));
 
     env()->DeleteLocalRef(c);
@@ -75,7 +75,7 @@ TEST_F(JvmRendererTest, SurfaceLaunchesFramesPauseAndResume) {
 TEST_F(JvmRendererTest, TouchesAndKeysReachTheDispatcherInDesignSpace) {
     zuvo::GameManager::getInstance()->runSceneType = 1;
     jclass c = jvmtest::findClass(kRenderer);
-    env()->CallStaticVoidMethod(c, jvmtest::staticMethod(c, "nativeInit", "(II)V"), 1080, 1920);
+    JVOID(env()->CallStaticVoidMethod(c, jvmtest::staticMethod(c, "nativeInit", "(II)V"), 1080, 1920));
 
     std::vector<std::string> seen;
     auto point = [](engine::Touch* t) {
@@ -114,23 +114,23 @@ TEST_F(JvmRendererTest, TouchesAndKeysReachTheDispatcherInDesignSpace) {
     };
 
     // Frame pixels, y down, of a 1080x1920 surface over the 750x1334 design.
-    env()->CallStaticVoidMethod(c, begin, 3, 540.0f, 960.0f);
+    JVOID(env()->CallStaticVoidMethod(c, begin, 3, 540.0f, 960.0f));
     // Arrays of unequal length move only the touches that have all three values.
     jintArray ids = ints({3, 4});
     jfloatArray xs = floats({1080.0f});
     jfloatArray ys = floats({0.0f, 5.0f});
-    env()->CallStaticVoidMethod(c, move, ids, xs, ys);
-    env()->CallStaticVoidMethod(c, move, nullptr, nullptr, nullptr);
-    env()->CallStaticVoidMethod(c, end, 3, 0.0f, 1920.0f);
-    env()->CallStaticVoidMethod(c, begin, 5, 0.0f, 0.0f);
+    JVOID(env()->CallStaticVoidMethod(c, move, ids, xs, ys));
+    JVOID(env()->CallStaticVoidMethod(c, move, nullptr, nullptr, nullptr));
+    JVOID(env()->CallStaticVoidMethod(c, end, 3, 0.0f, 1920.0f));
+    JVOID(env()->CallStaticVoidMethod(c, begin, 5, 0.0f, 0.0f));
     jintArray cancelIds = ints({5});
     jfloatArray cancelXs = floats({0.0f});
-    env()->CallStaticVoidMethod(c, cancel, cancelIds, cancelXs, cancelXs);
+    JVOID(env()->CallStaticVoidMethod(c, cancel, cancelIds, cancelXs, cancelXs));
     jmethodID key = jvmtest::staticMethod(c, "nativeKeyEvent", "(IZ)Z");
-    EXPECT_TRUE(env()->CallStaticBooleanMethod(c, key, 4, JNI_TRUE));    // back
-    EXPECT_TRUE(env()->CallStaticBooleanMethod(c, key, 4, JNI_FALSE));
-    EXPECT_TRUE(env()->CallStaticBooleanMethod(c, key, 82, JNI_TRUE));   // menu
-    EXPECT_FALSE(env()->CallStaticBooleanMethod(c, key, 29, JNI_FALSE));  // not the engine's
+    EXPECT_TRUE(JCALL(env()->CallStaticBooleanMethod(c, key, 4, JNI_TRUE)));    // back
+    EXPECT_TRUE(JCALL(env()->CallStaticBooleanMethod(c, key, 4, JNI_FALSE)));
+    EXPECT_TRUE(JCALL(env()->CallStaticBooleanMethod(c, key, 82, JNI_TRUE)));   // menu
+    EXPECT_FALSE(JCALL(env()->CallStaticBooleanMethod(c, key, 29, JNI_FALSE)));  // not the engine's
     jvmtest::expectNoException();
 
     EXPECT_EQ(seen, (std::vector<std::string>{"began 3@375,667", "moved 3@750,1334", "ended 3@0,0",

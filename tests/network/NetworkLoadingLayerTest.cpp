@@ -128,7 +128,8 @@ TEST_F(NetworkLoadingLayerTest, AnEarlyReplyMeansNoTimeOutAndALateOneIsStillDeli
     TestHttpServer server;
     values.server = server.url("");
     server.json("/quick.json", 200, {{"v", 1}});
-    server.on("GET", "/late.json", TestHttpServer::Reply::text(TestHttpServer::envelope(200, {{"v", 2}})).withDelay(300));
+    // Long enough in real time for the stepped 15 s to pass first.
+    server.on("GET", "/late.json", TestHttpServer::Reply::text(TestHttpServer::envelope(200, {{"v", 2}})).withDelay(1500));
     static int replies;
     replies = 0;
     auto count = [](const char*, bool ok, nlohmann::json&, const char*, void*) { replies += ok; };

@@ -50,8 +50,6 @@ void record(const char* tag, bool ok, json& data, const char* errorText, void* u
     if (std::this_thread::get_id() != g_glThread) r->offThread = true;
 }
 
-void ignore(const char*, bool, json&, const char*, void*) {}
-
 // Sends the same tag again from inside its own callback.
 int g_resendResult = 1;
 void resendSameTag(const char* tag, bool ok, json& data, const char* errorText, void* userData) {
@@ -247,6 +245,21 @@ TEST_F(NetworkManagerTest, ACallbackMaySendItsOwnTagAgain) {
     EXPECT_EQ(g_resendResult, 0);
     EXPECT_EQ(r.data, json({{"step", 2}}));
     EXPECT_FALSE(nm()->isPending("loopTag"));
+}
+
+void purgeFromCallback(const char* tag, bool ok, json& data, const char* errorText, void* userData) {
+    record(tag, ok, data, errorText, userData);
+    NetworkManager::purgeInstance();
+}
+
+TEST_F(NetworkManagerTest, ACallbackMayPurgeTheClient) {
+    server.json("/leave.json", 200, {{"bye", 1}});
+    Reply r;
+    nm()->showLoadingLayer(false);
+    ASSERT_EQ(nm()->SendHttpRequest("leaveTag", "/leave.json", purgeFromCallback, &r), 0);
+    ASSERT_TRUE(waitUntil([&] { return r.calls > 0; }));
+    EXPECT_FALSE(NetworkManager::hasInstance());
+    EXPECT_EQ(overlay(), nullptr);
 }
 
 // --- failures ---

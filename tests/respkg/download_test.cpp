@@ -187,6 +187,78 @@ TEST_F(ResDownload, PackageDownloadsUnpacksAndProgressEndsAtOne) {
     EXPECT_EQ(requests[0].header("Range"), "");
 }
 
+TEST_F(ResDownload, NextDownloadMayStartFromTheSuccessListener) {
+    const Entries entries = {{"a.txt", "alpha"}};
+    RawSocketServer server(once(RawSocketServer::response(200, makeZipBytes(scratch.file("p.zip"), entries))));
+    std::vector<bool> started;
+    director()->getEventDispatcher()->addCustomEventListener(kSuccess, [&](engine::EventCustom*) {
+        if (started.empty()) started.push_back(get(hostOf(server.port()), "/p.zip", folder("next") + "book.zip"));
+    });
+    ASSERT_TRUE(get(hostOf(server.port()), "/p.zip", folder("first") + "book.zip"));
+    ASSERT_TRUE(waitUntil([this] { return count(kSuccess) == 2; }));
+    EXPECT_EQ(started, std::vector<bool>{true});
+    expectUnpacked(folder("next"), entries);
+}
+
+TEST_F(ResDownload, LengthOfOneDownloadDoesNotCarryOver) {
+    const std::string small = makeZipBytes(scratch.file("s.zip"), {{"s.txt", "small"}});
+    const Entries bigEntries = samplePackage(71);
+    const std::string big = makeZipBytes(scratch.file("b.zip"), bigEntries);
+    {
+        RawSocketServer server(once(RawSocketServer::response(200, small)));
+        ASSERT_TRUE(get(hostOf(server.port()), "/s.zip", folder("small") + "book.zip"));
+        ASSERT_TRUE(waitFinished());
+        ASSERT_EQ(count(kSuccess), 1);
+        EXPECT_EQ(ResDownLoadManager::getInstance()->getTotalLength(), static_cast<int64_t>(small.size()));
+    }
+    // No length announced: nothing to measure progress against, and no stale total to trip over.
+    events.clear();
+    RawSocketServer server(once("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + big));
+    ASSERT_TRUE(get(hostOf(server.port()), "/b.zip", folder("big") + "book.zip"));
+    ASSERT_TRUE(waitFinished());
+    ASSERT_EQ(count(kSuccess), 1) << ::testing::PrintToString(toasts());
+    EXPECT_EQ(ResDownLoadManager::getInstance()->getTotalLength(), 0);
+    EXPECT_EQ(progress(), std::vector<float>{1.0f});
+    expectUnpacked(folder("big"), bigEntries);
+}
+
+TEST_F(ResDownload, AnalyseHeaderTakesTheTotalFromContentRange) {
+    struct Case {
+        const char* name;
+        std::string head;
+        bool accepted;
+        int64_t total, rangeStart;
+    } cases[] = {
+        {"length only", "HTTP/1.1 200 OK\r\nContent-Length: 10", true, 10, 0},
+        {"range after length", "HTTP/1.1 206 P\r\nContent-Length: 5\r\nContent-Range: bytes 5-9/10", true, 10, 5},
+        {"range before length", "HTTP/1.1 206 P\r\nContent-Range: bytes 5-9/10\r\nContent-Length: 5", true, 10, 5},
+        {"unknown total", "HTTP/1.0 206 P\r\nContent-Range: bytes 5-9/*\r\nContent-Length: 5", true, 5, 5},
+        {"lower-case names", "HTTP/1.1 200 OK\r\ncontent-length: 7", true, 7, 0},
+        {"no length", "HTTP/1.1 200 OK\r\nContent-Type: application/zip", true, 0, 0},
+        {"status 204", "HTTP/1.1 204 No Content", false, 0, 0},
+        {"not http", "HTTX/1.1 200 OK\r\nContent-Length: 3", false, 3, 0},
+    };
+    ResDownLoadManager* manager = ResDownLoadManager::getInstance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string chunk = c.head + "\r\n\r\nBODY";
+        HttpResponseEx header;
+        EXPECT_EQ(manager->AnalyseHeader(header, chunk, static_cast<int>(c.head.size())), c.accepted);
+        EXPECT_EQ(header.totalLength, c.total);
+        EXPECT_EQ(manager->getTotalLength(), c.total);
+        EXPECT_EQ(header.rangeStart, c.rangeStart);
+        EXPECT_EQ(chunk, c.accepted ? "BODY" : c.head + "\r\n\r\nBODY");
+    }
+    std::string chunk = "HTTP/1.1 200 OK\r\nContent-Type:   text/plain\r\nLast-Modified: Thu, 01 Jan 2026\r\n\r\n";
+    HttpResponseEx header;
+    ASSERT_TRUE(manager->AnalyseHeader(header, chunk, static_cast<int>(chunk.size()) - 4));
+    EXPECT_EQ(header.version, "HTTP/1.1");
+    EXPECT_EQ(header.statusCode, 200);
+    EXPECT_EQ(header.contentType, "text/plain");
+    EXPECT_EQ(header.lastModified, "Thu, 01 Jan 2026");
+    EXPECT_EQ(chunk, "");
+}
+
 TEST_F(ResDownload, PresentPackageIsOnlyUnpacked) {
     RawSocketServer server(once(RawSocketServer::response(500, "")));
     const Entries entries = {{"a.txt", "alpha"}, {"b/c.txt", "gamma"}};

@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 #include "scene/Scene.h"
+#include "visual/ClippingNode.h"
 #include "visual/DrawNode.h"
 #include "visual/Image.h"
 #include "visual/Sprite.h"
@@ -82,6 +83,50 @@ Rect paintBounds(const Node* node) {
     return Rect(Vec2::ZERO, node->getContentSize());
 }
 
+// One clipping node above a drawable: its stencil's drawables, each with the transform from
+// the capture's space into the drawable's own.
+struct Clip {
+    const ClippingNode* node;
+    std::vector<std::pair<const Node*, AffineTransform>> stencil;
+};
+
+std::vector<Clip> clipsAbove(const Node* node, const Node* root) {
+    std::vector<Clip> clips;
+    for (const Node* n = node; n && n != root;) {
+        n = n->getParent();
+        if (auto* clip = dynamic_cast<const ClippingNode*>(n)) {
+            Clip c{clip, {}};
+            if (Node* stencil = clip->getStencil()) {
+                stencil->visit([&](Node* s) {
+                    if (!s->isVisible()) return false;
+                    if (isDrawable(s)) c.stencil.emplace_back(s, transformTo(s, root).inverse());
+                    return true;
+                });
+            }
+            clips.push_back(std::move(c));
+        }
+    }
+    return clips;
+}
+
+// Whether every clipping node above lets the point through: the stencil's alpha there is above
+// the threshold (any drawn pixel at a threshold of 1), or, inverted, it is not.
+bool passesClips(const std::vector<Clip>& clips, const Vec2& rootPoint) {
+    for (const Clip& c : clips) {
+        if (!c.node->getStencil()) continue;
+        float alpha = 0;
+        for (const auto& [stencil, toLocal] : c.stencil) {
+            float rgba[4];
+            if (sampleNode(stencil, toLocal.apply(rootPoint), rgba)) alpha = std::max(alpha, rgba[3]);
+        }
+        const float threshold = c.node->getAlphaThreshold();
+        bool inside = threshold >= 1 ? alpha > 0 : alpha > threshold;
+        if (c.node->isInverted()) inside = !inside;
+        if (!inside) return false;
+    }
+    return true;
+}
+
 Image* capture(Node* root, float scale, bool withChildren) {
     if (!root || scale <= 0) return nullptr;
     const Size& cs = root->getContentSize();
@@ -103,6 +148,7 @@ Image* capture(Node* root, float scale, bool withChildren) {
 
     for (Node* node : drawables) {
         if (!visibleUpTo(node, root)) continue;
+        const std::vector<Clip> clips = withChildren ? clipsAbove(node, root) : std::vector<Clip>();
         AffineTransform toRoot = transformTo(node, root);
         AffineTransform toLocal = toRoot.inverse();
         Rect box = toRoot.applyToRect(paintBounds(node));
@@ -116,6 +162,7 @@ Image* capture(Node* root, float scale, bool withChildren) {
                 Vec2 rootPoint((px + 0.5f) / scale, (h - py - 0.5f) / scale);
                 float src[4];
                 if (!sampleNode(node, toLocal.apply(rootPoint), src) || src[3] <= 0) continue;
+                if (!clips.empty() && !passesClips(clips, rootPoint)) continue;
                 float* dst = &acc[(static_cast<std::size_t>(py) * w + px) * 4];
                 float a = src[3], keep = 1 - a;
                 float outA = a + dst[3] * keep;

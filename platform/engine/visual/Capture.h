@@ -3,7 +3,8 @@
 // The node is drawn in its own coordinates (its own position, scale and anchor do not
 // matter) into an RGBA image of its content size; row 0 is the top. Sprites, colour layers
 // and draw nodes are painted (nearest sampling, "over" blending, displayed colour and
-// opacity applied); other nodes add nothing.
+// opacity applied); other nodes add nothing. Children of a clipping node show only where its
+// stencil lets them through.
 #include "scene/Node.h"
 
 namespace engine {

@@ -2,6 +2,9 @@
 // Every Java class the library calls or is called by. Paths are handed to the JNI helper as
 // they stand: the base and medal activities with dots, the others with slashes.
 //
+// The host app's own names are kept as it fixes them; the book activity's package, the engine
+// helper, the base activity's class and the base activity's end entry are names of our own.
+//
 // Classes that call in (exported natives, standard JNI naming):
 //   org.zuvo.app.AppActivity                      book activity
 //   com.pelu.zuvo.base.ZuvoBaseActivity           base activity; its end entry is nativeEngineEnd

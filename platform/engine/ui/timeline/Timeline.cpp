@@ -71,6 +71,7 @@ void Timeline::beginPlay(int start, int end, bool loop) {
     _clock = 0;
     _playing = true;
     _startPending = true;
+    _framePicked = true;
     applyFrame(start);
 }
 
@@ -80,6 +81,7 @@ void Timeline::gotoFrameAndPause(int startIndex) {
     _startPending = false;
     _current = std::min(std::max(startIndex, 0), _duration);
     _clock = 0;
+    _framePicked = true;
     applyFrame(_current);
 }
 
@@ -110,6 +112,7 @@ void Timeline::setCurrentFrame(int frameIndex) {
     _current = frameIndex;
     _startPending = false;
     _clock = 0;
+    _framePicked = true;
     applyFrame(frameIndex);
 }
 
@@ -170,7 +173,8 @@ void Timeline::clearFrameEndCallFuncs() { _frameEndCallbacks.clear(); }
 void Timeline::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     bind(target);
-    applyFrame(_current);
+    // Only a frame chosen before the run is shown; an idle timeline leaves the nodes alone.
+    if (_framePicked) applyFrame(_current);
 }
 
 void Timeline::stop() {

@@ -167,6 +167,7 @@ protected:
     int _start = 0, _end = 0, _current = 0;
     double _clock = 0;
     bool _startPending = false;
+    bool _framePicked = false;
     unsigned _generation = 0;
 
     std::map<std::string, AnimationInfo> _animations;

@@ -1,0 +1,135 @@
+#include "SampleServer.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "Trace.h"
+
+namespace desktop {
+
+namespace {
+
+bool readFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return true;
+}
+
+std::string contentType(const std::string& name) {
+    auto ends = [&](const char* ext) {
+        std::string e(ext);
+        return name.size() >= e.size() && name.compare(name.size() - e.size(), e.size(), e) == 0;
+    };
+    if (ends(".png")) return "image/png";
+    if (ends(".jpg")) return "image/jpeg";
+    if (ends(".wav")) return "audio/wav";
+    if (ends(".json")) return "application/json";
+    if (ends(".zip")) return "application/zip";
+    return "application/octet-stream";
+}
+
+std::string envelope(const nlohmann::json& data) { return nlohmann::json{{"code", 200}, {"data", data}}.dump(); }
+
+} // namespace
+
+SampleServer::SampleServer(const std::string& samples, const std::string& packages)
+    : _samples(samples), _packages(packages), _server(std::make_unique<httplib::Server>()) {}
+
+SampleServer::~SampleServer() { stop(); }
+
+std::string SampleServer::base() const { return "http://127.0.0.1:" + std::to_string(_port); }
+
+std::string SampleServer::samplesFile(const std::string& relative) const { return _samples + "/server/" + relative; }
+
+std::string SampleServer::withBase(std::string text) const {
+    const std::string mark = "{server}";
+    for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) {
+        text.replace(at, mark.size(), base());
+        at += base().size();
+    }
+    return text;
+}
+
+bool SampleServer::start() {
+    routes();
+    _port = _server->bind_to_any_port("127.0.0.1");
+    if (_port <= 0) return false;
+    _thread = std::thread([this] { _server->listen_after_bind(); });
+    for (int i = 0; i < 200 && !_server->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return _server->is_running();
+}
+
+void SampleServer::stop() {
+    if (_server) _server->stop();
+    if (_thread.joinable()) _thread.join();
+}
+
+void SampleServer::routes() {
+    auto& s = *_server;
+    s.set_logger([](const httplib::Request& req, const httplib::Response& res) {
+        std::string query = req.params.empty() ? "" : "?";
+        for (const auto& [k, v] : req.params) query += (query.size() > 1 ? "&" : "") + k + "=" + v;
+        Trace::line("server", "%s %s%s -> %d (%zu bytes)", req.method.c_str(), req.path.c_str(), query.c_str(),
+                    res.status, res.body.size());
+    });
+
+    auto sendFile = [](httplib::Response& res, const std::string& path) {
+        std::string body;
+        if (!readFile(path, body)) {
+            res.status = 404;
+            return;
+        }
+        res.set_content(body, contentType(path).c_str());
+    };
+
+    s.Get("/book_list.json", [this](const httplib::Request&, httplib::Response& res) {
+        std::string body;
+        if (!readFile(samplesFile("book_list.json"), body)) {
+            res.status = 404;
+            return;
+        }
+        res.set_content(withBase(body), "application/json");
+    });
+    // File names are restricted to plain names: no request reaches outside the samples.
+    s.Get(R"(/covers/([A-Za-z0-9_]+\.png))", [this, sendFile](const httplib::Request& req, httplib::Response& res) {
+        sendFile(res, samplesFile("covers/" + req.matches[1].str()));
+    });
+    s.Get(R"(/quiz/([0-9]+)/([A-Za-z0-9_]+\.(png|wav)))", [this, sendFile](const httplib::Request& req,
+                                                                         httplib::Response& res) {
+        sendFile(res, samplesFile("quiz/" + req.matches[1].str() + "/" + req.matches[2].str()));
+    });
+    s.Get(R"(/books/([0-9]+)/book\.zip)", [this, sendFile](const httplib::Request& req, httplib::Response& res) {
+        sendFile(res, _packages + "/books/" + req.matches[1].str() + "/book.zip");
+    });
+    s.Get("/book2/getQuestionsDetail.json", [this](const httplib::Request& req, httplib::Response& res) {
+        std::string id = req.get_param_value("bookId");
+        std::string text;
+        bool digits = !id.empty() && id.find_first_not_of("0123456789") == std::string::npos;
+        if (!digits || !readFile(samplesFile("quiz/" + id + ".json"), text)) {
+            res.set_content(nlohmann::json{{"code", 404}, {"data", nullptr}}.dump(), "application/json");
+            return;
+        }
+        // The quiz travels as JSON text inside the reply's data.
+        auto quiz = nlohmann::json::parse(withBase(text), nullptr, false);
+        res.set_content(envelope(quiz.is_discarded() ? "" : quiz.dump()), "application/json");
+    });
+    s.Get("/book2/getRecommendByItem.json", [this](const httplib::Request&, httplib::Response& res) {
+        std::string text;
+        if (!readFile(samplesFile("recommend.json"), text)) text = "[]";
+        auto list = nlohmann::json::parse(withBase(text), nullptr, false);
+        res.set_content(envelope(list.is_discarded() ? nlohmann::json::array() : list), "application/json");
+    });
+    s.Post("/reading/complete2.json", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(envelope(nlohmann::json::object()), "application/json");
+    });
+}
+
+} // namespace desktop

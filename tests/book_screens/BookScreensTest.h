@@ -1,0 +1,123 @@
+#pragma once
+// The book screens on a running engine: a C++ host, a local back-end, a book folder in the
+// per-test writable folder and the player's singletons torn down after each test.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "App/GameDataManager.h"
+#include "App/Interface.h"
+#include "Book/BookLoadControl.h"
+#include "Book/BookPlayControl.h"
+#include "Network/ImageDownLoad.h"
+#include "Network/NetworkManager.h"
+#include "Network/ResDownLoadManager.h"
+#include "audio/AudioEngine.h"
+#include "events/EventDispatcher.h"
+#include "events/EventListener.h"
+#include "files/FileUtils.h"
+#include "jni/HostCalls.h"
+#include "jni/JavaClassPaths.h"
+#include "jni/JniHelper.h"
+#include "network/HttpClient.h"
+#include "scene/Director.h"
+#include "scene/Scene.h"
+#include "support/EngineTest.h"
+#include "support/TestHttpServer.h"
+
+namespace screens {
+
+namespace fs = std::filesystem;
+
+inline std::string fixture(const std::string& name) { return std::string(ZUVO_TEST_FIXTURES) + "/book_screens/" + name; }
+
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline void writeFile(const std::string& path, const std::string& bytes) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline void copyFile(const std::string& from, const std::string& to) { writeFile(to, readFile(from)); }
+
+class BookScreenTest : public EngineTest {
+protected:
+    static constexpr int kBookId = 7;
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::JniHelper::setHost(&host);
+        const char* base = zuvo::javaclass::kBaseActivity;
+        host.on(base, "getServerDomainName", [this](const engine::HostCall&) { return engine::JavaValue(server.url("")); });
+        host.answer(zuvo::javaclass::kBookActivity, "getIsOpenQuestion", true);
+        engine::FileUtils::getInstance()->addSearchPath("book");
+        control = zuvo::BookLoadControl::getInstance();
+        control->bookFolder = writablePath() + std::to_string(kBookId);
+        control->book.bookId = kBookId;
+        control->book.name = "Seven";
+        control->orientation = 2;
+    }
+
+    void TearDown() override {
+        if (engine::Director::exists() && director()->getRunningScene()) director()->getRunningScene()->removeAllChildren();
+        zuvo::ResDownLoadManager::purgeInstance();
+        waitUntil([] { return !zuvo::ResDownLoadManager::isDownloading(); });
+        zuvo::ImageDownLoad::purgeInstance();
+        zuvo::NetworkManager::purgeInstance();
+        engine::network::HttpClient::destroyInstance();
+        zuvo::BookLoadControl::purgeInstance();
+        zuvo::BookPlayControl::purgeInstance();
+        zuvo::GameDataManager::purgeInstance();
+        zuvo::Interface::purgeInstance();
+        engine::AudioEngine::end();
+        EngineTest::TearDown();
+        engine::JniHelper::setHost(nullptr);
+    }
+
+    // Frames of 1/60 s while transfers run in real time; bounded so a fault cannot hang.
+    bool waitUntil(const std::function<bool()>& done, double seconds = 10) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        for (;;) {
+            frames(1);
+            if (done()) return true;
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+    // Counts a custom event from now on.
+    int* count(const std::string& name) {
+        counters.push_back(std::make_unique<int>(0));
+        int* n = counters.back().get();
+        director()->getEventDispatcher()->addCustomEventListener(name, [n](engine::EventCustom*) { ++*n; });
+        return n;
+    }
+
+    // Whether a sound given to the audio engine under that name is playing now.
+    static bool playing(const std::string& file) {
+        for (const auto& info : engine::AudioEngine::getAudioInfos())
+            if (info.filePath == file) return true;
+        return false;
+    }
+
+    std::vector<engine::HostCall> calls(const std::string& method) const { return host.callsOf(method); }
+
+    std::string local(const char* key) const { return zuvo::GameDataManager::getInstance()->getLocalString(key); }
+
+    zuvo_test::TestHttpServer server;
+    engine::RecordingHost host;
+    zuvo::BookLoadControl* control = nullptr;
+    std::vector<std::unique_ptr<int>> counters;
+};
+
+} // namespace screens
