@@ -246,7 +246,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "could not prepare the benchmark files\n");
         return 1;
     }
-    const char* names[] = {"bspatch", "unzip", "curl_package", "md5sum"};
+    const char* names[] = {"bspatch", "unzip", "curl", "md5sum"};
     void (*ours[])(benchmark::State&) = {BM_bspatch_ours, BM_unzip_ours, BM_curl_package_ours, BM_md5sum_ours};
     void (*tools[])(benchmark::State&) = {BM_bspatch_tool, BM_unzip_tool, BM_curl_package_tool, BM_md5sum_tool};
     for (int i = 0; i < 4; ++i) {

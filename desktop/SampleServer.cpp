@@ -60,6 +60,8 @@ std::string SampleServer::withBase(std::string text) const {
 
 bool SampleServer::start() {
     routes();
+    // Idle connections must not hold up the end of the run.
+    _server->set_keep_alive_timeout(0);
     _port = _server->bind_to_any_port("127.0.0.1");
     if (_port <= 0) return false;
     _thread = std::thread([this] { _server->listen_after_bind(); });

@@ -27,6 +27,7 @@
 #include "Book/BookLoadControl.h"
 #include "Book/BookPlayLayer.h"
 #include "Book/BookPrepareLayer.h"
+#include "Book/ImageViewItem.h"
 #include "Book/StartSceneWin32.h"
 #include "DesktopHost.h"
 #include "SampleServer.h"
@@ -327,8 +328,9 @@ int main(int argc, char** argv) {
     director->runWithScene(zuvo::StartSceneWin32::create());
 
     Observer observer;
-    enum class Step { PickBook, Prepare, Reading, End } step = Step::PickBook;
-    double listShownAt = -1, prepareReadyAt = -1, endAt = -1;
+    enum class Step { PickBook, Prepare, Reading, Quiz, End } step = Step::PickBook;
+    double listShownAt = -1, prepareReadyAt = -1, endAt = -1, quizAt = -1;
+    bool answered = false;
     std::string failure;
     int exitCode = 0;
     auto wallStart = std::chrono::steady_clock::now();
@@ -420,6 +422,32 @@ int main(int argc, char** argv) {
         } else if (step == Step::Reading) {
             if (dynamic_cast<zuvo::BookEndScene*>(scene)) {
                 Trace::line("done", "end of the book after %zu pages", observer.pagesShown().size());
+                step = Step::Quiz;
+                quizAt = t;
+            }
+        } else if (step == Step::Quiz) {
+            // The quiz, when there is one: answer it as a child would, then the end screen follows.
+            engine::Node* quiz = scene->getChildByName("BookQuestionLayer");
+            auto* control = zuvo::BookLoadControl::getInstance();
+            if (quiz && !answered && t - quizAt >= 1.0 && !control->quiz.questions.empty() &&
+                !control->quiz.questions[0].answer.empty()) {
+                int tag = control->quiz.questions[0].answer[0] - 1;
+                zuvo::ImageViewItem* option = nullptr;
+                quiz->visit([&](engine::Node* n) {
+                    if (!option && n->getTag() == tag) option = dynamic_cast<zuvo::ImageViewItem*>(n);
+                    return !option;
+                });
+                if (option) {
+                    Trace::line("input", "tap quiz option %d", tag + 1);
+                    tapAt(option);
+                    answered = true;
+                }
+            }
+            if (scene->getChildByName("BookEndLayer") && !quiz) {
+                step = Step::End;
+                endAt = t;
+            } else if (t - quizAt > 15) {
+                Trace::line("note", "the end screen did not follow the quiz");
                 step = Step::End;
                 endAt = t;
             }

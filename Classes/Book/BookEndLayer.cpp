@@ -1,7 +1,6 @@
 #include "Book/BookEndLayer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>

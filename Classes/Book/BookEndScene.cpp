@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "Book/BookBaseLayer.h"
+#include "Book/BookEndLayer.h"
+#include "Book/BookQuestionLayer.h"
 #include "Book/BookLoadControl.h"
 #include "Book/PageTransition.h"
 #include "Book/PlayBookScene.h"
@@ -67,9 +69,9 @@ void BookEndScene::onExit() {
     engine::Scene::onExit();
 }
 
-BookBaseLayer* BookEndScene::newQuestionLayer() { return nullptr; }
+BookBaseLayer* BookEndScene::newQuestionLayer() { return BookQuestionLayer::create(); }
 
-BookBaseLayer* BookEndScene::newEndLayer() { return nullptr; }
+BookBaseLayer* BookEndScene::newEndLayer() { return BookEndLayer::create(); }
 
 void BookEndScene::displayQuestionLayer() {
     auto* control = BookLoadControl::getInstance();

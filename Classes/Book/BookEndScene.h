@@ -25,7 +25,7 @@ public:
 
 private:
     BookEndScene() = default;
-    // The quiz and end screens; null while the player has none to show.
+    // The quiz and end screens (null when one cannot be built).
     BookBaseLayer* newQuestionLayer();
     BookBaseLayer* newEndLayer();
 

@@ -61,13 +61,21 @@ void readInt(const Value& o, const char* key, int& out) {
     if (auto* v = member(o, key); v && v->IsInt()) out = v->GetInt();
 }
 
+// A number outside the int range would make the conversion undefined: it is clamped.
+int clampToInt(double d) {
+    if (!(d == d)) return 0;
+    if (d >= 2147483647.0) return 2147483647;
+    if (d <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(d);
+}
+
 // Numbers that the host may send as text or as a number.
 void readIntOrText(const Value& o, const char* key, int& out) {
     auto* v = member(o, key);
     if (!v) return;
     if (v->IsString()) out = CommonFunction::str2i(v->GetString());
     else if (v->IsInt()) out = v->GetInt();
-    else if (v->IsNumber()) out = static_cast<int>(v->GetDouble());
+    else if (v->IsNumber()) out = clampToInt(v->GetDouble());
 }
 
 void readFloat(const Value& o, const char* key, float& out) {
@@ -262,7 +270,7 @@ void BookLoadControl::paseBookPageInfo(const rapidjson::Value& o, BookPageInfo& 
             pageFloat(*pos, "y", m.y);
             float z = static_cast<float>(m.z);
             pageFloat(*pos, "z", z);
-            m.z = static_cast<int>(z);
+            m.z = clampToInt(z);
         }
         pagePoint(*s, "anchorPoint", m.anchorX, m.anchorY);
         pageInt(*s, "tag", m.tag);

@@ -102,6 +102,13 @@ BookQuestionInfo* BookQuestionLayer::question() {
     return &questions[_questionIndex];
 }
 
+engine::ui::Widget* BookQuestionLayer::getOption(int index) const {
+    if (!_pageView) return nullptr;
+    for (engine::Node* child : _pageView->getChildren())
+        if (auto* item = dynamic_cast<ImageViewItem*>(child); item && item->getTag() == index) return item;
+    return nullptr;
+}
+
 void BookQuestionLayer::displayUI() {
     if (auto* old = getChildByName("BookQuestionLayer")) {
         removeChild(old);

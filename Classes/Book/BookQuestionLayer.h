@@ -43,6 +43,8 @@ public:
     static std::string questionFolder(const BookQuestionInfo& question);
 
     engine::ui::PageView* getPageView() const { return _pageView; }
+    // Option i's picture (tag i), or with -1 the question's picture; null when there is none.
+    engine::ui::Widget* getOption(int index) const;
     bool isSoundPlayed() const { return _soundPlayed; }
 
     static constexpr float kSwipe = 5;

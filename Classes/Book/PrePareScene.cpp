@@ -2,8 +2,17 @@
 
 #include "Book/BookPrepareLayer.h"
 #include "audio/AudioEngine.h"
+#include "scene/Director.h"
 
 namespace zuvo {
+
+void PrePareScene::enterPlayer() {
+    auto* scene = PrePareScene::create();
+    if (!scene) return;
+    auto* director = engine::Director::getInstance();
+    if (director->getRunningScene()) director->replaceScene(scene);
+    else director->runWithScene(scene);
+}
 
 void PrePareScene::onEnter() {
     engine::Scene::onEnter();

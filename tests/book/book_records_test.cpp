@@ -33,6 +33,7 @@ TEST_F(BookRecords, HostBookRecordReadsEachKeyOnlyOfItsOwnKind) {
         {R"({"bookId":"123","pageCount":"5"})", 123, 0, 0},
         {R"({"bookId":123,"pageCount":5})", 123, 0, 5},
         {R"({"bookId":[1],"pageCount":true,"name":3})", 0, 0, 0},
+        {R"({"bookId":1e30})", 2147483647, 0, 0},
     };
     for (const auto& c : cases) {
         BookInfo b;

@@ -179,3 +179,55 @@ TEST_F(AlphaTouch, ASecondTouchRestartsTheSound) {
 }
 
 } // namespace
+
+namespace {
+
+class Decipher : public booktest::BookTest {
+protected:
+    void SetUp() override {
+        BookTest::SetUp();
+        makeBook("[]");
+        host.on("org/zuvo/app/CryptoHelper", "decryptRes", [this](const engine::HostCall& c) -> engine::JavaValue {
+            keys.push_back(std::get<std::string>(c.args.at(1)));
+            std::string bytes = booktest::readText(std::get<std::string>(c.args.at(0)));
+            zuvo::GameDataManager::getInstance()->setDecryptedData(
+                reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+            return std::string();
+        });
+    }
+    std::vector<std::string> keys;
+};
+
+TEST_F(Decipher, PicturesShareOneCacheEntryRefilledEachTime) {
+    BookLoadControl::getInstance()->detail.encryptKey = "book-key";
+    std::string a = writablePath() + "a.png", b = writablePath() + "b.png";
+    booktest::writePng(a, 2, 2, [](int, int) { return 0xFF0000FFu; });
+    booktest::writePng(b, 3, 1, [](int, int) { return 0x00FF00FFu; });
+    auto* control = BookPlayControl::getInstance();
+    engine::Texture2D* first = control->decodeImgRes(a, "key_0");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getPixelsWide(), 2);
+    engine::Texture2D* second = control->decodeImgRes(b, "key_1");
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(second->getPixelsWide(), 3);
+    EXPECT_EQ(keys, (std::vector<std::string>{"book-key", "book-key"}));
+    EXPECT_EQ(control->decodeImgRes(writablePath() + "missing.png", "key_2"), nullptr);
+}
+
+TEST_F(Decipher, SoundsNeedAConfiguredKeyAndLandBesideTheFile) {
+    auto* control = BookPlayControl::getInstance();
+    std::string sound = writablePath() + "v1.0/voice.mp3";
+    booktest::writeText(sound, "ID3 sound bytes");
+    EXPECT_EQ(control->decodeSoundRes(sound), "");
+    EXPECT_TRUE(keys.empty());  // no key of our own: the host is not asked
+    control->setSoundKey("configured");
+    std::string out = control->decodeSoundRes(sound);
+    EXPECT_EQ(out, writablePath() + "v1.0/voice_0.mp3");
+    EXPECT_EQ(booktest::readText(out), "ID3 sound bytes");
+    std::string bare = writablePath() + "v1.0/noext";
+    booktest::writeText(bare, "x");
+    EXPECT_EQ(control->decodeSoundRes(bare), bare + "_0.mp3");
+    EXPECT_EQ(control->decodeSoundRes(writablePath() + "missing.mp3"), "");
+}
+
+} // namespace

@@ -146,7 +146,7 @@ TEST_F(Reading, MuteAndManualModeByTheirBoxes) {
     step(1.1f);
     EXPECT_FALSE(tips->isVisible());
     // Manual mode during the end delay cancels the pending turn.
-    step(0.5f);
+    step(0.9f);
     ASSERT_TRUE(layer->isSoundFinished());
     tapNode("read_mode_checkbox");
     EXPECT_TRUE(layer->isManualMode());
@@ -239,16 +239,16 @@ TEST_F(Reading, IdlePanelHidesAfterSixSecondsAndATapBringsItBack) {
 }
 
 TEST_F(Reading, SwipesOfMoreThanFiftyPixelsTurnPages) {
-    open();
+    open(2);
     layer->setIdleSeconds(3);
     swipe(-50);
-    EXPECT_EQ(layer->getPageIndex(), 0);
+    EXPECT_EQ(layer->getPageIndex(), 2);
     EXPECT_FLOAT_EQ(layer->getIdleSeconds(), 0);
     swipe(-51);
-    EXPECT_EQ(layer->getPageIndex(), 1);
+    EXPECT_EQ(layer->getPageIndex(), 3);
     step(0.6f);
     swipe(51);
-    EXPECT_EQ(layer->getPageIndex(), 0);
+    EXPECT_EQ(layer->getPageIndex(), 2);
 }
 
 TEST_F(Reading, DoubleTapTogglesZoomAndSlowTapsDoNothing) {
@@ -289,6 +289,19 @@ TEST_F(Reading, PinchBeyondTwoEasesBackToTwo) {
     step(0.25f);
     EXPECT_FLOAT_EQ(page->getScale(), 2);
     EXPECT_EQ(layer->getPageIndex(), 0);  // the fingers' ends are not a swipe
+}
+
+TEST_F(Reading, RotationRebuildsPanelAndPageForTheNewOrientation) {
+    open(1);
+    engine::Node* oldPage = layer->getPageNode();
+    director()->getEventDispatcher()->dispatchCustomEvent("kNoticeScreenRotate", engine::Integer::create(2));
+    step(0.1f);
+    EXPECT_EQ(BookLoadControl::getInstance()->orientation, 2);
+    EXPECT_NE(layer->getPageNode(), oldPage);
+    EXPECT_EQ(pages(), 1u);
+    EXPECT_EQ(layer->getSlider()->getContentSize().width, 840);
+    EXPECT_EQ(label(), "2/4");
+    EXPECT_FLOAT_EQ(layer->getPageNode()->getBackground()->getScale(), 1334.0f / 640);
 }
 
 TEST_F(Reading, BackReturnsToThePrepareSceneAndLeavingKeepsThePage) {

@@ -19,6 +19,7 @@
 #include "Network/NetworkManager.h"
 #include "Network/ResDownLoadManager.h"
 #include "audio/AudioEngine.h"
+#include "base/Value.h"
 #include "events/EventDispatcher.h"
 #include "events/EventListener.h"
 #include "files/FileUtils.h"

@@ -293,3 +293,161 @@ TEST_F(UiTest, TheLoaderCanBeDestroyedAndMadeAgain) {
     LayoutLoader::destroyInstance(); // twice is harmless
     EXPECT_NE(LayoutLoader::createNode("scroll.csb"), nullptr);
 }
+
+// Every key of every widget kind, read from one file, and the same keys with values of
+// the wrong kind, which leave each widget as it is made.
+TEST_F(UiTest, EachWidgetKindReadsItsOwnKeys) {
+    const char* text = R"({"root": {"children": [
+      {"type": "Panel", "name": "panel", "size": [200, 100], "backgroundColorType": "gradient",
+       "backgroundStartColor": [1, 2, 3], "backgroundEndColor": "#040506", "backgroundOpacity": 300,
+       "backgroundImage": "pics/picture.png", "backgroundScale9": true, "capInsets": [1, 2, 3, 4],
+       "layoutType": "horizontal"},
+      {"type": "ScrollView", "name": "scroll", "direction": "both", "bounce": true, "inertia": false},
+      {"type": "ListView", "name": "list", "direction": "horizontal", "gravity": "centerVertical", "itemMargin": 4},
+      {"type": "PageView", "name": "pages", "size": [100, 50],
+       "indicator": {"position": [0.5, 0.2], "selectedOpacity": 12, "opacity": 34, "color": "#0A0B0C",
+                     "texture": "pics/ball.png"}},
+      {"type": "PageView", "name": "no_indicator", "indicator": {"enabled": false, "space": 99}},
+      {"type": "Button", "name": "button", "normal": "pics/button.png", "pressed": "pics/button_pressed.png",
+       "disabled": "pics/box.png", "titleFont": "Courier", "titleFontSize": 18, "titleColor": [9, 8, 7],
+       "title": "OK", "pressedAction": true},
+      {"type": "ImageView", "name": "image", "image": "pics/picture.png", "scale9": true, "capInsets": [2, 2, 4, 4],
+       "size": [128, 64]},
+      {"type": "Text", "name": "text", "font": "Courier", "fontSize": 10, "textColor": [1, 2, 3],
+       "hAlign": "right", "vAlign": "bottom", "outline": {"color": "#FF0000", "size": 0}, "text": "hi"},
+      {"type": "TextField", "name": "field", "font": "Courier", "fontSize": 12, "textColor": "#102030",
+       "maxLength": 0, "placeholder": "who", "text": "abcdefgh"},
+      {"type": "CheckBox", "name": "box", "background": "pics/box.png", "cross": "pics/cross.png"},
+      {"type": "LoadingBar", "name": "bar", "texture": "pics/bar.png", "scale9": true, "capInsets": [1, 1, 1, 1],
+       "direction": "left", "percent": 25.5},
+      {"type": "Slider", "name": "slider", "bar": "pics/bar.png", "progressBar": "pics/picture.png",
+       "ballNormal": "pics/ball.png", "ballPressed": "pics/cross.png", "ballDisabled": "pics/box.png",
+       "progressCapInsets": [3, 3, 3, 3], "percent": 50},
+      {"type": "Button", "name": "odd_button", "normal": 5, "scale9": "yes", "capInsets": [1, 2], "title": 3,
+       "titleFontSize": "big", "titleColor": "#12345", "pressedAction": 1},
+      {"type": "Slider", "name": "odd_slider", "bar": ["pics/bar.png"], "percent": "half", "scale9": null},
+      {"type": "Text", "name": "odd_text", "text": ["a"], "fontSize": "10", "hAlign": 1, "outline": "red"}
+    ]}})";
+    std::string file = writablePath() + "kinds.csb";
+    ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(text, file));
+    Node* root = LayoutLoader::createNode(file);
+    ASSERT_NE(root, nullptr);
+
+    auto* panel = find<Layout>(root, "panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getBackGroundColorType(), Layout::BackGroundColorType::GRADIENT);
+    EXPECT_EQ(panel->getBackGroundStartColor(), Color3B(1, 2, 3));
+    EXPECT_EQ(panel->getBackGroundEndColor(), Color3B(4, 5, 6));
+    EXPECT_EQ(panel->getBackGroundColorOpacity(), 255);
+    EXPECT_EQ(panel->getBackGroundImageFile(), "pics/picture.png");
+    EXPECT_TRUE(panel->isBackGroundImageScale9Enabled());
+    EXPECT_TRUE(panel->getBackGroundImageCapInsets().equals(Rect(1, 2, 3, 4)));
+    EXPECT_EQ(panel->getBackGroundImageRenderer()->getContentSize(), Size(200, 100));
+    EXPECT_EQ(panel->getLayoutType(), Layout::Type::HORIZONTAL);
+
+    auto* scroll = find<ScrollView>(root, "scroll");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->getDirection(), ScrollView::Direction::BOTH);
+    EXPECT_TRUE(scroll->isBounceEnabled());
+    EXPECT_FALSE(scroll->isInertiaScrollEnabled());
+    auto* list = find<ListView>(root, "list");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getDirection(), ScrollView::Direction::HORIZONTAL);
+    EXPECT_EQ(list->getGravity(), ListView::Gravity::CENTER_VERTICAL);
+    EXPECT_FLOAT_EQ(list->getItemsMargin(), 4);
+
+    auto* pages = find<PageView>(root, "pages");
+    ASSERT_NE(pages, nullptr);
+    ASSERT_NE(pages->getIndicator(), nullptr);
+    EXPECT_EQ(pages->getIndicatorPositionAsAnchorPoint(), Vec2(0.5f, 0.2f));
+    EXPECT_EQ(pages->getIndicator()->getSelectedIndexOpacity(), 12);
+    EXPECT_EQ(pages->getIndicator()->getIndexNodesOpacity(), 34);
+    EXPECT_EQ(pages->getIndicator()->getIndexNodesColor(), Color3B(10, 11, 12));
+    EXPECT_EQ(pages->getIndicator()->getIndexNodesTexture(), "pics/ball.png");
+    auto* bare = find<PageView>(root, "no_indicator");
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->getIndicator(), nullptr);
+
+    auto* button = find<Button>(root, "button");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getNormalFile(), "pics/button.png");
+    EXPECT_EQ(button->getDisabledFile(), "pics/box.png");
+    EXPECT_EQ(button->getTitleFontName(), "Courier");
+    EXPECT_FLOAT_EQ(button->getTitleFontSize(), 18);
+    EXPECT_EQ(button->getTitleColor(), Color3B(9, 8, 7));
+    EXPECT_EQ(button->getTitleText(), "OK");
+    EXPECT_TRUE(button->isPressedActionEnabled());
+
+    auto* image = find<ImageView>(root, "image");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getRenderFile(), "pics/picture.png");
+    EXPECT_TRUE(image->isScale9Enabled());
+    EXPECT_TRUE(image->getCapInsets().equals(Rect(2, 2, 4, 4)));
+    EXPECT_EQ(image->getImageRenderer()->getContentSize(), Size(128, 64));
+
+    auto* label = find<Text>(root, "text");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "hi");
+    EXPECT_EQ(label->getFontName(), "Courier");
+    EXPECT_FLOAT_EQ(label->getFontSize(), 10);
+    EXPECT_EQ(label->getTextColor(), Color4B(1, 2, 3, 255));
+    EXPECT_EQ(label->getTextHorizontalAlignment(), TextHAlignment::RIGHT);
+    EXPECT_EQ(label->getTextVerticalAlignment(), TextVAlignment::BOTTOM);
+    EXPECT_TRUE(label->isOutlineEnabled());
+    EXPECT_EQ(label->getLabelRenderer()->getOutlineColor(), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(label->getLabelRenderer()->getOutlineSize(), 1); // at least one
+
+    auto* field = find<TextField>(root, "field");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->getFontName(), "Courier");
+    EXPECT_FLOAT_EQ(field->getFontSize(), 12);
+    EXPECT_EQ(field->getTextColor(), Color4B(0x10, 0x20, 0x30, 255));
+    EXPECT_FALSE(field->isMaxLengthEnabled());
+    EXPECT_EQ(field->getPlaceHolder(), "who");
+    EXPECT_EQ(field->getString(), "abcdefgh");
+
+    auto* box = find<CheckBox>(root, "box");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getBackGroundFile(), "pics/box.png");
+    EXPECT_EQ(box->getFrontCrossFile(), "pics/cross.png");
+    EXPECT_FALSE(box->isSelected());
+
+    auto* bar = find<LoadingBar>(root, "bar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->getTextureFile(), "pics/bar.png");
+    EXPECT_TRUE(bar->isScale9Enabled());
+    EXPECT_TRUE(bar->getCapInsets().equals(Rect(1, 1, 1, 1)));
+    EXPECT_EQ(bar->getDirection(), LoadingBar::Direction::LEFT);
+    EXPECT_FLOAT_EQ(bar->getPercent(), 25.5f);
+
+    auto* slider = find<Slider>(root, "slider");
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->getBarRenderer()->getResourceName(), "pics/bar.png");
+    EXPECT_EQ(slider->getProgressBarRenderer()->getResourceName(), "pics/picture.png");
+    EXPECT_EQ(slider->getSlidBallRenderer()->getResourceName(), "pics/ball.png");
+    const auto& balls = slider->getSlidBallNode()->getChildren();
+    ASSERT_EQ(balls.size(), 3u);
+    EXPECT_EQ(static_cast<Sprite*>(balls[1])->getResourceName(), "pics/cross.png");
+    EXPECT_EQ(static_cast<Sprite*>(balls[2])->getResourceName(), "pics/box.png");
+    EXPECT_TRUE(slider->getCapInsetsProgressBarRenderer().equals(Rect(3, 3, 3, 3)));
+    EXPECT_EQ(slider->getPercent(), 50);
+
+    auto* oddButton = find<Button>(root, "odd_button");
+    ASSERT_NE(oddButton, nullptr);
+    EXPECT_EQ(oddButton->getNormalFile(), "");
+    EXPECT_FALSE(oddButton->isScale9Enabled());
+    EXPECT_TRUE(oddButton->getCapInsets().equals(Rect()));
+    EXPECT_EQ(oddButton->getTitleText(), "");
+    EXPECT_EQ(oddButton->getTitleColor(), Color3B::WHITE);
+    EXPECT_FALSE(oddButton->isPressedActionEnabled());
+    auto* oddSlider = find<Slider>(root, "odd_slider");
+    ASSERT_NE(oddSlider, nullptr);
+    EXPECT_EQ(oddSlider->getBarRenderer()->getTexture(), nullptr);
+    EXPECT_EQ(oddSlider->getPercent(), 0);
+    EXPECT_FALSE(oddSlider->isScale9Enabled());
+    auto* oddText = find<Text>(root, "odd_text");
+    ASSERT_NE(oddText, nullptr);
+    EXPECT_EQ(oddText->getString(), "");
+    EXPECT_EQ(oddText->getTextHorizontalAlignment(), TextHAlignment::LEFT);
+    EXPECT_FALSE(oddText->isOutlineEnabled());
+}

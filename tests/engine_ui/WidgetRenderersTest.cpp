@@ -163,16 +163,23 @@ TEST_F(WidgetRenderersTest, ASliderCoversItsBarUpToTheBall) {
     s->setPercent(25);
     Sprite* p = s->getProgressBarRenderer();
     EXPECT_EQ(p->getAnchorPoint(), Vec2(0, 0.5f));
-    expectSprite(p, kPicture, 50.f / 64, 20.f / 32, Vec2(0, 10));
+    EXPECT_TRUE(p->getBoundingBox().equals(Rect(0, 0, 50, 20)));
     EXPECT_EQ(s->getSlidBallNode()->getPosition(), Vec2(50, 10));
 
     s->ignoreContentAdaptWithSize(false);
     s->setContentSize(Size(400, 40));
     expectSprite(s->getBarRenderer(), Size(200, 20), 2, 2, Vec2(200, 20));
-    expectSprite(p, kPicture, 100.f / 64, 40.f / 32, Vec2(0, 20));
+    EXPECT_TRUE(p->getBoundingBox().equals(Rect(0, 0, 100, 40)));
 
     s->setMaxPercent(50);
     EXPECT_EQ(s->getSlidBallNode()->getPosition(), Vec2(200, 20));
+    EXPECT_TRUE(p->getBoundingBox().equals(Rect(0, 0, 200, 40)));
+
+    // Nine-slice stretches the progress picture as it does the bar.
+    s->setScale9Enabled(true);
+    s->setPercent(10);
+    expectSprite(p, Size(80, 40), 1, 1, Vec2(0, 20));
+    expectSprite(s->getBarRenderer(), Size(400, 40), 1, 1, Vec2(200, 20));
 
     // Without a progress picture only the ball moves.
     auto* plain = Slider::create("pics/bar.png", "pics/ball.png");
@@ -210,9 +217,12 @@ TEST_F(WidgetRenderersTest, ACheckBoxStretchesItsPartsOverTheBackground) {
     auto* box = CheckBox::create("pics/box.png", "pics/cross.png"); // 40 x 40, 30 x 30
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->getContentSize(), Size(40, 40));
+    expectSprite(box->getRendererBackground(), Size(40, 40), 1, 1, Vec2(20, 20));
+    expectSprite(box->getRendererFrontCross(), Size(30, 30), 40.f / 30, 40.f / 30, Vec2(20, 20));
     box->ignoreContentAdaptWithSize(false);
     box->setContentSize(Size(80, 80));
-    EXPECT_EQ(box->getContentSize(), Size(80, 80));
+    expectSprite(box->getRendererBackground(), Size(40, 40), 2, 2, Vec2(40, 40));
+    expectSprite(box->getRendererFrontCross(), Size(30, 30), 80.f / 30, 80.f / 30, Vec2(40, 40));
 }
 
 TEST_F(WidgetRenderersTest, APanelBackgroundIsStretchedOnlyWithNineSlice) {

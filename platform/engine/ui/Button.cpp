@@ -25,18 +25,14 @@ Button* Button::create(const std::string& normal, const std::string& pressed, co
 bool Button::init() {
     if (!Widget::init()) return false;
     _ignoreSize = true;
-    _normal = Sprite::create();
-    _pressed = Sprite::create();
-    _disabled = Sprite::create();
-    _title = Label::create();
+    _normal = addRenderer<Sprite>(-2);
+    _pressed = addRenderer<Sprite>(-2);
+    _disabled = addRenderer<Sprite>(-2);
+    _title = addRenderer<Label>(-1);
     if (!_normal || !_pressed || !_disabled || !_title) return false;
     _title->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     _title->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
     _titleFontName = _title->getSystemFontName();
-    addProtectedChild(_normal, -2);
-    addProtectedChild(_pressed, -2);
-    addProtectedChild(_disabled, -2);
-    addProtectedChild(_title, -1);
     setTouchEnabled(true);
     showRenderer(_normal);
     return true;
@@ -46,7 +42,8 @@ std::string Button::getDescription() const { return "Button " + _name; }
 Node* Button::getVirtualRenderer() { return _normal; }
 
 Size Button::getVirtualRendererSize() const {
-    if (_normalSize.width > 0 || _normalSize.height > 0) return _normalSize;
+    const Size& normal = _normalPicture.size;
+    if (normal.width > 0 || normal.height > 0) return normal;
     return _title ? _title->getContentSize() : Size::ZERO;
 }
 
@@ -57,45 +54,28 @@ void Button::loadTextures(const std::string& normal, const std::string& pressed,
 }
 
 void Button::loadTextureNormal(const std::string& file, TextureResType type) {
-    _normalFile = file;
-    _normalType = type;
-    _normalSize = detail::loadPicture(_normal, file, type);
+    _normalPicture.load(_normal, file, type);
     updateContentSizeWithTextureSize(getVirtualRendererSize());
 }
 
 void Button::loadTexturePressed(const std::string& file, TextureResType type) {
-    _pressedFile = file;
-    _pressedType = type;
-    _pressedSize = detail::loadPicture(_pressed, file, type);
+    _pressedPicture.load(_pressed, file, type);
     onSizeChanged();
 }
 
 void Button::loadTextureDisabled(const std::string& file, TextureResType type) {
-    _disabledFile = file;
-    _disabledType = type;
-    _disabledSize = detail::loadPicture(_disabled, file, type);
+    _disabledPicture.load(_disabled, file, type);
     onSizeChanged();
 }
 
-void Button::setScale9Enabled(bool enabled) {
-    if (enabled == _scale9) return;
-    _scale9 = enabled;
-    if (enabled) {
-        bool before = _ignoreSize;
-        ignoreContentAdaptWithSize(false);
-        _prevIgnoreSize = before;
-    } else {
-        ignoreContentAdaptWithSize(_prevIgnoreSize);
-    }
-}
+void Button::setScale9Enabled(bool enabled) { detail::switchScale9(this, enabled, _scale9, _prevIgnoreSize); }
 
 void Button::onSizeChanged() {
     if (!_normal) return;
-    bool adapt = !_ignoreSize;
-    detail::fitRenderer(_normal, _normalSize, _contentSize, _scale9, adapt);
+    detail::fitRenderer(_normal, _normalPicture.size, _contentSize, _scale9, !_ignoreSize);
     // Pressed and disabled pictures cover the normal one's area.
-    detail::fitRenderer(_pressed, _pressedSize, _contentSize, _scale9, true);
-    detail::fitRenderer(_disabled, _disabledSize, _contentSize, _scale9, true);
+    detail::fitRenderer(_pressed, _pressedPicture.size, _contentSize, _scale9, true);
+    detail::fitRenderer(_disabled, _disabledPicture.size, _contentSize, _scale9, true);
     _title->setPosition(_contentSize.width / 2, _contentSize.height / 2);
 }
 
@@ -118,7 +98,8 @@ void Button::onFlipChanged() {
 
 void Button::setTitleText(const std::string& text) {
     _title->setString(text);
-    if (_ignoreSize && _normalSize.width <= 0 && _normalSize.height <= 0) updateContentSizeWithTextureSize(getVirtualRendererSize());
+    const Size& normal = _normalPicture.size;
+    if (_ignoreSize && normal.width <= 0 && normal.height <= 0) updateContentSizeWithTextureSize(getVirtualRendererSize());
 }
 
 const std::string& Button::getTitleText() const { return _title->getString(); }
@@ -129,8 +110,7 @@ float Button::getTitleFontSize() const { return _title->getFontSize(); }
 
 void Button::setTitleFontName(const std::string& name) {
     _titleFontName = name;
-    // A font file when it names one that exists, else a system font name.
-    if (!_title->setTTFFontFile(name)) _title->setSystemFontName(name);
+    detail::setLabelFont(_title, name);
 }
 
 Widget* Button::createCloneInstance() { return Button::create(); }
@@ -141,9 +121,9 @@ void Button::copySpecialProperties(Widget* model) {
     _scale9 = b->_scale9;
     _prevIgnoreSize = b->_prevIgnoreSize;
     _capInsets = b->_capInsets;
-    loadTextureNormal(b->_normalFile, b->_normalType);
-    loadTexturePressed(b->_pressedFile, b->_pressedType);
-    loadTextureDisabled(b->_disabledFile, b->_disabledType);
+    loadTextureNormal(b->_normalPicture.file, b->_normalPicture.type);
+    loadTexturePressed(b->_pressedPicture.file, b->_pressedPicture.type);
+    loadTextureDisabled(b->_disabledPicture.file, b->_disabledPicture.type);
     setTitleFontName(b->_titleFontName);
     setTitleFontSize(b->getTitleFontSize());
     _title->setTextColor(b->_title->getTextColor());

@@ -4,6 +4,7 @@
 // disabled picture while it is not bright. Its size follows the normal picture (or the
 // title without one) unless content adaptation is off or nine-slice is on.
 #include <string>
+#include "ui/Renderers.h"
 #include "ui/Widget.h"
 
 namespace engine { class Sprite; class Label; }
@@ -23,9 +24,9 @@ public:
     void loadTextureNormal(const std::string& file, TextureResType type = TextureResType::LOCAL);
     void loadTexturePressed(const std::string& file, TextureResType type = TextureResType::LOCAL);
     void loadTextureDisabled(const std::string& file, TextureResType type = TextureResType::LOCAL);
-    const std::string& getNormalFile() const { return _normalFile; }
-    const std::string& getPressedFile() const { return _pressedFile; }
-    const std::string& getDisabledFile() const { return _disabledFile; }
+    const std::string& getNormalFile() const { return _normalPicture.file; }
+    const std::string& getPressedFile() const { return _pressedPicture.file; }
+    const std::string& getDisabledFile() const { return _disabledPicture.file; }
 
     void setScale9Enabled(bool enabled);
     bool isScale9Enabled() const { return _scale9; }
@@ -70,9 +71,7 @@ protected:
     Sprite* _pressed = nullptr;
     Sprite* _disabled = nullptr;
     Label* _title = nullptr;
-    std::string _normalFile, _pressedFile, _disabledFile;
-    TextureResType _normalType = TextureResType::LOCAL, _pressedType = TextureResType::LOCAL, _disabledType = TextureResType::LOCAL;
-    Size _normalSize, _pressedSize, _disabledSize;
+    detail::Picture _normalPicture, _pressedPicture, _disabledPicture;
     std::string _titleFontName;
     bool _scale9 = false;
     bool _prevIgnoreSize = true;

@@ -29,9 +29,8 @@ bool CheckBox::init() {
     if (!Widget::init()) return false;
     _ignoreSize = true;
     for (int i = 0; i < kParts; ++i) {
-        _sprites[i] = Sprite::create();
+        _sprites[i] = addRenderer<Sprite>(i == kCross || i == kCrossDisabled ? -1 : -2);
         if (!_sprites[i]) return false;
-        addProtectedChild(_sprites[i], i == kCross || i == kCrossDisabled ? -1 : -2);
     }
     setTouchEnabled(true);
     refreshRenderers();
@@ -57,10 +56,8 @@ void CheckBox::loadTextureBackGroundDisabled(const std::string& f, TextureResTyp
 void CheckBox::loadTextureFrontCrossDisabled(const std::string& f, TextureResType t) { loadPart(kCrossDisabled, f, t); }
 
 void CheckBox::loadPart(Part part, const std::string& file, TextureResType type) {
-    _files[part] = file;
-    _types[part] = type;
-    _sizes[part] = detail::loadPicture(_sprites[part], file, type);
-    if (part == kBack) updateContentSizeWithTextureSize(_sizes[kBack]);
+    _pictures[part].load(_sprites[part], file, type);
+    if (part == kBack) updateContentSizeWithTextureSize(_pictures[kBack].size);
     else onSizeChanged();
     refreshRenderers();
 }
@@ -97,7 +94,7 @@ void CheckBox::releaseUpEvent() {
 
 void CheckBox::onSizeChanged() {
     if (!_sprites[kBack]) return;
-    for (int i = 0; i < kParts; ++i) detail::fitRenderer(_sprites[i], _sizes[i], _contentSize, false, i == kBack ? !_ignoreSize : true);
+    for (int i = 0; i < kParts; ++i) detail::fitRenderer(_sprites[i], _pictures[i].size, _contentSize, false, i == kBack ? !_ignoreSize : true);
 }
 
 void CheckBox::onFlipChanged() {
@@ -109,7 +106,7 @@ Widget* CheckBox::createCloneInstance() { return CheckBox::create(); }
 void CheckBox::copySpecialProperties(Widget* model) {
     auto* c = dynamic_cast<CheckBox*>(model);
     if (!c) return;
-    for (int i = 0; i < kParts; ++i) loadPart(static_cast<Part>(i), c->_files[i], c->_types[i]);
+    for (int i = 0; i < kParts; ++i) loadPart(static_cast<Part>(i), c->_pictures[i].file, c->_pictures[i].type);
     setSelected(c->_selected);
     _callback = c->_callback;
 }

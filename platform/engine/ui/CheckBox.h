@@ -5,6 +5,7 @@
 // Its size follows the background picture unless content adaptation is off.
 #include <functional>
 #include <string>
+#include "ui/Renderers.h"
 #include "ui/Widget.h"
 
 namespace engine { class Sprite; }
@@ -32,8 +33,8 @@ public:
     void loadTextureFrontCross(const std::string& file, TextureResType type = TextureResType::LOCAL);
     void loadTextureBackGroundDisabled(const std::string& file, TextureResType type = TextureResType::LOCAL);
     void loadTextureFrontCrossDisabled(const std::string& file, TextureResType type = TextureResType::LOCAL);
-    const std::string& getBackGroundFile() const { return _files[kBack]; }
-    const std::string& getFrontCrossFile() const { return _files[kCross]; }
+    const std::string& getBackGroundFile() const { return _pictures[kBack].file; }
+    const std::string& getFrontCrossFile() const { return _pictures[kCross].file; }
 
     void setSelected(bool selected);
     bool isSelected() const { return _selected; }
@@ -41,7 +42,7 @@ public:
 
     Sprite* getRendererBackground() const { return _sprites[kBack]; }
     Sprite* getRendererFrontCross() const { return _sprites[kCross]; }
-    Size getVirtualRendererSize() const override { return _sizes[kBack]; }
+    Size getVirtualRendererSize() const override { return _pictures[kBack].size; }
     Node* getVirtualRenderer() override;
     std::string getDescription() const override;
 
@@ -60,9 +61,7 @@ protected:
     void copySpecialProperties(Widget* model) override;
 
     Sprite* _sprites[kParts] = {};
-    std::string _files[kParts];
-    TextureResType _types[kParts] = {};
-    Size _sizes[kParts];
+    detail::Picture _pictures[kParts];
     bool _selected = false;
     Callback _callback;
 };

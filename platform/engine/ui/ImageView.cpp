@@ -25,10 +25,8 @@ ImageView* ImageView::create(const std::string& file, TextureResType type) {
 bool ImageView::init() {
     if (!Widget::init()) return false;
     _ignoreSize = true;
-    _renderer = Sprite::create();
-    if (!_renderer) return false;
-    addProtectedChild(_renderer, -1);
-    return true;
+    _renderer = addRenderer<Sprite>(-1);
+    return _renderer != nullptr;
 }
 
 bool ImageView::init(const std::string& file, TextureResType type) {
@@ -41,26 +39,13 @@ std::string ImageView::getDescription() const { return "ImageView " + _name; }
 Node* ImageView::getVirtualRenderer() { return _renderer; }
 
 void ImageView::loadTexture(const std::string& file, TextureResType type) {
-    _file = file;
-    _fileType = type;
-    _textureSize = detail::loadPicture(_renderer, file, type);
-    updateContentSizeWithTextureSize(_textureSize);
+    updateContentSizeWithTextureSize(_picture.load(_renderer, file, type));
 }
 
-void ImageView::setScale9Enabled(bool enabled) {
-    if (enabled == _scale9) return;
-    _scale9 = enabled;
-    if (enabled) {
-        bool before = _ignoreSize;
-        ignoreContentAdaptWithSize(false);
-        _prevIgnoreSize = before;
-    } else {
-        ignoreContentAdaptWithSize(_prevIgnoreSize);
-    }
-}
+void ImageView::setScale9Enabled(bool enabled) { detail::switchScale9(this, enabled, _scale9, _prevIgnoreSize); }
 
 void ImageView::onSizeChanged() {
-    if (_renderer) detail::fitRenderer(_renderer, _textureSize, _contentSize, _scale9, !_ignoreSize);
+    if (_renderer) detail::fitRenderer(_renderer, _picture.size, _contentSize, _scale9, !_ignoreSize);
 }
 
 void ImageView::onFlipChanged() {
@@ -76,7 +61,7 @@ void ImageView::copySpecialProperties(Widget* model) {
     _scale9 = v->_scale9;
     _prevIgnoreSize = v->_prevIgnoreSize;
     _capInsets = v->_capInsets;
-    loadTexture(v->_file, v->_fileType);
+    loadTexture(v->_picture.file, v->_picture.type);
 }
 
 } // namespace engine::ui

@@ -29,8 +29,7 @@ std::string Layout::getDescription() const { return "Layout " + _name; }
 void Layout::setBackGroundImage(const std::string& file, TextureResType type) {
     if (file.empty()) { removeBackGroundImage(); return; }
     if (!_backGroundImage) {
-        _backGroundImage = Sprite::create();
-        addProtectedChild(_backGroundImage, -1);
+        _backGroundImage = addRenderer<Sprite>(-1);
     }
     _backGroundImageFile = file;
     _backGroundImageType = type;

@@ -30,20 +30,15 @@ LoadingBar* LoadingBar::create(const std::string& texture, TextureResType type, 
 bool LoadingBar::init() {
     if (!Widget::init()) return false;
     _ignoreSize = true;
-    _bar = Sprite::create();
-    if (!_bar) return false;
-    addProtectedChild(_bar, -1);
-    return true;
+    _bar = addRenderer<Sprite>(-1);
+    return _bar != nullptr;
 }
 
 std::string LoadingBar::getDescription() const { return "LoadingBar " + _name; }
 Node* LoadingBar::getVirtualRenderer() { return _bar; }
 
 void LoadingBar::loadTexture(const std::string& file, TextureResType type) {
-    _file = file;
-    _type = type;
-    _textureSize = detail::loadPicture(_bar, file, type);
-    updateContentSizeWithTextureSize(_textureSize);
+    updateContentSizeWithTextureSize(_picture.load(_bar, file, type));
 }
 
 void LoadingBar::setPercent(float percent) {
@@ -58,37 +53,12 @@ void LoadingBar::setDirection(Direction dir) {
     layoutBar();
 }
 
-void LoadingBar::setScale9Enabled(bool enabled) {
-    if (enabled == _scale9) return;
-    _scale9 = enabled;
-    if (enabled) {
-        bool before = _ignoreSize;
-        ignoreContentAdaptWithSize(false);
-        _prevIgnoreSize = before;
-    } else {
-        ignoreContentAdaptWithSize(_prevIgnoreSize);
-    }
-}
+void LoadingBar::setScale9Enabled(bool enabled) { detail::switchScale9(this, enabled, _scale9, _prevIgnoreSize); }
 
 void LoadingBar::onSizeChanged() { layoutBar(); }
 
 void LoadingBar::layoutBar() {
-    if (!_bar) return;
-    // The shown part is anchored at the edge the bar grows from.
-    float w = getBarWidth();
-    _bar->setAnchorPoint(_direction == Direction::LEFT ? Vec2(0, 0.5f) : Vec2(1, 0.5f));
-    _bar->setPosition(_direction == Direction::LEFT ? 0 : _contentSize.width, _contentSize.height / 2);
-    if (_textureSize.width <= 0 || _textureSize.height <= 0) return;
-    _bar->setScale(1.0f);
-    if (_scale9) {
-        _bar->setContentSize(Size(w, _contentSize.height));
-    } else {
-        float sx = _contentSize.width / _textureSize.width, sy = _contentSize.height / _textureSize.height;
-        // Headless: the shown part is modelled by the renderer's width, not by cropping.
-        _bar->setContentSize(Size(_textureSize.width * _percent / 100.f, _textureSize.height));
-        _bar->setScaleX(sx);
-        _bar->setScaleY(sy);
-    }
+    if (_bar) detail::fitProgress(_bar, _picture.size, _contentSize, _percent, 100.f, _scale9, _direction == Direction::RIGHT);
 }
 
 Widget* LoadingBar::createCloneInstance() { return LoadingBar::create(); }
@@ -100,7 +70,7 @@ void LoadingBar::copySpecialProperties(Widget* model) {
     _prevIgnoreSize = b->_prevIgnoreSize;
     _capInsets = b->_capInsets;
     _direction = b->_direction;
-    loadTexture(b->_file, b->_type);
+    loadTexture(b->_picture.file, b->_picture.type);
     _percent = -1;
     setPercent(b->_percent);
 }

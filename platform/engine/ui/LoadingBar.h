@@ -3,6 +3,7 @@
 // (Direction::LEFT) or from the right. The percent is kept within 0..100. Its size follows
 // the picture unless content adaptation is off or nine-slice is on.
 #include <string>
+#include "ui/Renderers.h"
 #include "ui/Widget.h"
 
 namespace engine { class Sprite; }
@@ -19,7 +20,7 @@ public:
     bool init() override;
 
     void loadTexture(const std::string& file, TextureResType type = TextureResType::LOCAL);
-    const std::string& getTextureFile() const { return _file; }
+    const std::string& getTextureFile() const { return _picture.file; }
     void setPercent(float percent);
     float getPercent() const { return _percent; }
     void setDirection(Direction dir);
@@ -32,7 +33,7 @@ public:
     float getBarWidth() const { return _contentSize.width * _percent / 100.f; }
 
     Sprite* getBarRenderer() const { return _bar; }
-    Size getVirtualRendererSize() const override { return _textureSize; }
+    Size getVirtualRendererSize() const override { return _picture.size; }
     Node* getVirtualRenderer() override;
     std::string getDescription() const override;
 
@@ -44,9 +45,7 @@ protected:
     void copySpecialProperties(Widget* model) override;
 
     Sprite* _bar = nullptr;
-    std::string _file;
-    TextureResType _type = TextureResType::LOCAL;
-    Size _textureSize;
+    detail::Picture _picture;
     float _percent = 100;
     Direction _direction = Direction::LEFT;
     bool _scale9 = false;

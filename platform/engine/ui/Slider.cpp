@@ -27,9 +27,9 @@ Slider* Slider::create(const std::string& bar, const std::string& ball, TextureR
 bool Slider::init() {
     if (!Widget::init()) return false;
     _ignoreSize = true;
-    _bar = Sprite::create();
-    _progress = Sprite::create();
-    _ball = Node::create();
+    _bar = addRenderer<Sprite>(-3);
+    _progress = addRenderer<Sprite>(-2);
+    _ball = addRenderer<Node>(-1);
     _ballNormal = Sprite::create();
     _ballPressed = Sprite::create();
     _ballDisabled = Sprite::create();
@@ -38,9 +38,6 @@ bool Slider::init() {
     _ball->addChild(_ballNormal);
     _ball->addChild(_ballPressed);
     _ball->addChild(_ballDisabled);
-    addProtectedChild(_bar, -3);
-    addProtectedChild(_progress, -2);
-    addProtectedChild(_ball, -1);
     setTouchEnabled(true);
     onPressStateChangedToNormal();
     return true;
@@ -50,17 +47,11 @@ std::string Slider::getDescription() const { return "Slider " + _name; }
 Node* Slider::getVirtualRenderer() { return _bar; }
 
 void Slider::loadBarTexture(const std::string& file, TextureResType type) {
-    _barFile = file;
-    _barType = type;
-    _barSize = detail::loadPicture(_bar, file, type);
-    updateContentSizeWithTextureSize(_barSize);
+    updateContentSizeWithTextureSize(_barPicture.load(_bar, file, type));
 }
 
 void Slider::loadProgressBarTexture(const std::string& file, TextureResType type) {
-    _progressFile = file;
-    _progressType = type;
-    _progressSize = detail::loadPicture(_progress, file, type);
-    _progress->setAnchorPoint(Vec2(0, 0.5f));
+    _progressPicture.load(_progress, file, type);
     layoutParts();
 }
 
@@ -72,33 +63,20 @@ void Slider::loadSlidBallTextures(const std::string& normal, const std::string& 
 }
 
 void Slider::loadSlidBallTextureNormal(const std::string& file, TextureResType type) {
-    _ballFiles[0] = file;
-    _ballTypes[0] = type;
-    _ballSize = detail::loadPicture(_ballNormal, file, type);
+    _ballPictures[0].load(_ballNormal, file, type);
 }
 
 void Slider::loadSlidBallTexturePressed(const std::string& file, TextureResType type) {
-    _ballFiles[1] = file;
-    _ballTypes[1] = type;
-    detail::loadPicture(_ballPressed, file, type);
+    _ballPictures[1].load(_ballPressed, file, type);
 }
 
 void Slider::loadSlidBallTextureDisabled(const std::string& file, TextureResType type) {
-    _ballFiles[2] = file;
-    _ballTypes[2] = type;
-    detail::loadPicture(_ballDisabled, file, type);
+    _ballPictures[2].load(_ballDisabled, file, type);
 }
 
 void Slider::setScale9Enabled(bool enabled) {
-    if (enabled == _scale9) return;
-    _scale9 = enabled;
-    if (enabled) {
-        bool before = _ignoreSize;
-        ignoreContentAdaptWithSize(false);
-        _prevIgnoreSize = before;
-    } else {
-        ignoreContentAdaptWithSize(_prevIgnoreSize);
-    }
+    detail::switchScale9(this, enabled, _scale9, _prevIgnoreSize);
+    layoutParts();
 }
 
 void Slider::setMaxPercent(int maxPercent) {
@@ -113,7 +91,7 @@ void Slider::setPercent(int percent) {
 
 void Slider::onSizeChanged() {
     if (!_bar) return;
-    detail::fitRenderer(_bar, _barSize, _contentSize, _scale9, !_ignoreSize);
+    detail::fitRenderer(_bar, _barPicture.size, _contentSize, _scale9, !_ignoreSize);
     layoutParts();
 }
 
@@ -122,21 +100,17 @@ void Slider::layoutParts() {
     float fraction = static_cast<float>(_percent) / static_cast<float>(_maxPercent);
     float x = _contentSize.width * fraction;
     _ball->setPosition(x, _contentSize.height / 2);
-    _progress->setPosition(0, _contentSize.height / 2);
-    _progress->setScale(1.0f);
-    if (_progressSize.width > 0 && _progressSize.height > 0) {
-        // The progress picture covers the bar up to the ball.
-        _progress->setContentSize(Size(_progressSize.width, _progressSize.height));
-        _progress->setScaleX(_contentSize.width * fraction / _progressSize.width);
-        _progress->setScaleY(_contentSize.height / _progressSize.height);
-    }
+    // The progress picture covers the bar up to the ball.
+    detail::fitProgress(_progress, _progressPicture.size, _contentSize, static_cast<float>(_percent),
+                        static_cast<float>(_maxPercent), _scale9);
 }
 
 bool Slider::hitTest(const Vec2& worldPoint) const {
     if (Widget::hitTest(worldPoint)) return true;
     // The ball may stand out of the bar.
     Vec2 p = _ball->convertToNodeSpace(worldPoint);
-    return Rect(-_ballSize.width / 2, -_ballSize.height / 2, _ballSize.width, _ballSize.height).containsPoint(p);
+    const Size& ball = _ballPictures[0].size;
+    return Rect(-ball.width / 2, -ball.height / 2, ball.width, ball.height).containsPoint(p);
 }
 
 int Slider::percentAt(const Vec2& worldPoint) const {
@@ -213,11 +187,11 @@ void Slider::copySpecialProperties(Widget* model) {
     _prevIgnoreSize = s->_prevIgnoreSize;
     _barInsets = s->_barInsets;
     _progressInsets = s->_progressInsets;
-    loadBarTexture(s->_barFile, s->_barType);
-    loadProgressBarTexture(s->_progressFile, s->_progressType);
-    loadSlidBallTextureNormal(s->_ballFiles[0], s->_ballTypes[0]);
-    loadSlidBallTexturePressed(s->_ballFiles[1], s->_ballTypes[1]);
-    loadSlidBallTextureDisabled(s->_ballFiles[2], s->_ballTypes[2]);
+    loadBarTexture(s->_barPicture.file, s->_barPicture.type);
+    loadProgressBarTexture(s->_progressPicture.file, s->_progressPicture.type);
+    loadSlidBallTextureNormal(s->_ballPictures[0].file, s->_ballPictures[0].type);
+    loadSlidBallTexturePressed(s->_ballPictures[1].file, s->_ballPictures[1].type);
+    loadSlidBallTextureDisabled(s->_ballPictures[2].file, s->_ballPictures[2].type);
     _maxPercent = s->_maxPercent;
     setPercent(s->_percent);
     _callback = s->_callback;

@@ -6,6 +6,7 @@
 // The percent is an integer within 0..max percent (100 by default).
 #include <functional>
 #include <string>
+#include "ui/Renderers.h"
 #include "ui/Widget.h"
 
 namespace engine { class Sprite; }
@@ -48,7 +49,7 @@ public:
     Node* getSlidBallNode() const { return _ball; }
     Sprite* getProgressBarRenderer() const { return _progress; }
     Sprite* getBarRenderer() const { return _bar; }
-    Size getVirtualRendererSize() const override { return _barSize; }
+    Size getVirtualRendererSize() const override { return _barPicture.size; }
     Node* getVirtualRenderer() override;
     std::string getDescription() const override;
 
@@ -74,9 +75,8 @@ protected:
     Sprite* _ballNormal = nullptr;
     Sprite* _ballPressed = nullptr;
     Sprite* _ballDisabled = nullptr;
-    std::string _barFile, _progressFile, _ballFiles[3];
-    TextureResType _barType = TextureResType::LOCAL, _progressType = TextureResType::LOCAL, _ballTypes[3] = {};
-    Size _barSize, _progressSize, _ballSize;
+    detail::Picture _barPicture, _progressPicture;
+    detail::Picture _ballPictures[3]; // normal, pressed, disabled
     bool _scale9 = false;
     bool _prevIgnoreSize = true;
     Rect _barInsets, _progressInsets;

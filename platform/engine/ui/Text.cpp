@@ -1,5 +1,6 @@
 #include "ui/Text.h"
 #include <new>
+#include "ui/Renderers.h"
 
 namespace engine::ui {
 
@@ -24,11 +25,10 @@ Text* Text::create(const std::string& text, const std::string& fontName, float f
 bool Text::init() {
     if (!Widget::init()) return false;
     _ignoreSize = true;
-    _label = Label::create();
+    _label = addRenderer<Label>(-1);
     if (!_label) return false;
     _label->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     _fontName = _label->getSystemFontName();
-    addProtectedChild(_label, -1);
     return true;
 }
 
@@ -42,7 +42,7 @@ void Text::setString(const std::string& text) {
 
 void Text::setFontName(const std::string& name) {
     _fontName = name;
-    if (!_label->setTTFFontFile(name)) _label->setSystemFontName(name);
+    detail::setLabelFont(_label, name);
     textChanged();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/TextField.h"
 #include <new>
+#include "ui/Renderers.h"
 
 namespace engine::ui {
 
@@ -34,11 +35,10 @@ TextField* TextField::create(const std::string& placeholder, const std::string& 
 bool TextField::init() {
     if (!Widget::init()) return false;
     _ignoreSize = true;
-    _label = Label::create();
+    _label = addRenderer<Label>(-1);
     if (!_label) return false;
     _label->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     _fontName = _label->getSystemFontName();
-    addProtectedChild(_label, -1);
     setTouchEnabled(true);
     refreshLabel();
     return true;
@@ -61,7 +61,7 @@ void TextField::setPlaceHolder(const std::string& text) { _placeholder = text; r
 
 void TextField::setFontName(const std::string& name) {
     _fontName = name;
-    if (!_label->setTTFFontFile(name)) _label->setSystemFontName(name);
+    detail::setLabelFont(_label, name);
     refreshLabel();
 }
 

@@ -121,6 +121,13 @@ protected:
     Widget();
     // A renderer kept as a child and retained by the widget.
     void addProtectedChild(Node* child, int localZOrder);
+    // A renderer made by R::create() and kept as above; null when it cannot be made.
+    template <typename R>
+    R* addRenderer(int localZOrder) {
+        R* r = R::create();
+        addProtectedChild(r, localZOrder);
+        return r;
+    }
     void removeProtectedChild(Node* child);
     // Clips the touches of its descendants to its own rectangle (clipping layouts).
     virtual bool clipsChildTouches() const { return false; }

@@ -2,7 +2,12 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <vector>
 #include <nlohmann/json.hpp>
 #include "base/Log.h"
 #include "files/FileUtils.h"
@@ -14,6 +19,7 @@
 #include "ui/LoadingBar.h"
 #include "ui/PageView.h"
 #include "ui/PageViewIndicator.h"
+#include "ui/Renderers.h"
 #include "ui/ScrollView.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"
@@ -175,146 +181,283 @@ bool textureOf(const json* v, Texture& out) {
 
 bool readTexture(const json& j, const char* key, Texture& out) { return textureOf(field(j, key), out); }
 
-Color4B opaque(const Color3B& c) { return Color4B(c, 255); }
+// --- widget properties by type: a table of keys per type, read in order ---
 
-TextHAlignment hAlignOf(const std::string& s) {
-    return s == "center" ? TextHAlignment::CENTER : s == "right" ? TextHAlignment::RIGHT : TextHAlignment::LEFT;
+// A key read as the kind of value its setter takes; a missing key or a value of the wrong
+// kind leaves the widget as it is.
+bool readValue(const json& j, const char* key, bool& out) { return readBool(j, key, out); }
+bool readValue(const json& j, const char* key, int& out) { return readInt(j, key, out); }
+bool readValue(const json& j, const char* key, float& out) { return readFloat(j, key, out); }
+bool readValue(const json& j, const char* key, std::string& out) { return readString(j, key, out); }
+bool readValue(const json& j, const char* key, Vec2& out) { return readVec2(j, key, out); }
+bool readValue(const json& j, const char* key, Size& out) { return readSize(j, key, out); }
+bool readValue(const json& j, const char* key, Rect& out) { return readRect(j, key, out); }
+bool readValue(const json& j, const char* key, Color3B& out) { return readColor(j, key, out); }
+
+// Colours in a file have no alpha: text colours are opaque.
+bool readValue(const json& j, const char* key, Color4B& out) {
+    Color3B c;
+    if (!readColor(j, key, c)) return false;
+    out = Color4B(c, 255);
+    return true;
 }
-TextVAlignment vAlignOf(const std::string& s) {
-    return s == "center" ? TextVAlignment::CENTER : s == "bottom" ? TextVAlignment::BOTTOM : TextVAlignment::TOP;
-}
 
-// --- widget properties by type ---
-
-void applyLayout(ui::Layout* l, const json& j) {
-    std::string s;
-    if (readString(j, "backgroundColorType", s))
-        l->setBackGroundColorType(s == "solid"      ? ui::Layout::BackGroundColorType::SOLID
-                                  : s == "gradient" ? ui::Layout::BackGroundColorType::GRADIENT
-                                                    : ui::Layout::BackGroundColorType::NONE);
-    Color3B c, c2;
-    if (readColor(j, "backgroundColor", c)) l->setBackGroundColor(c);
-    if (readColor(j, "backgroundStartColor", c) && readColor(j, "backgroundEndColor", c2)) l->setBackGroundColor(c, c2);
+// Opacities: a whole number clamped to 0..255.
+bool readValue(const json& j, const char* key, uint8_t& out) {
     int i;
-    if (readInt(j, "backgroundOpacity", i)) l->setBackGroundColorOpacity(byteOf(i));
-    bool b;
-    if (readBool(j, "backgroundScale9", b)) l->setBackGroundImageScale9Enabled(b);
+    if (!readInt(j, key, i)) return false;
+    out = byteOf(i);
+    return true;
+}
+
+// Margins are written as [left, top, right, bottom].
+bool readValue(const json& j, const char* key, ui::Margin& out) {
     Rect r;
-    if (readRect(j, "capInsets", r)) l->setBackGroundImageCapInsets(r);
-    Texture t;
-    if (readTexture(j, "backgroundImage", t)) l->setBackGroundImage(t.name, t.type);
-    if (readBool(j, "clipping", b)) l->setClippingEnabled(b);
-    if (readString(j, "layoutType", s))
-        l->setLayoutType(s == "vertical"     ? ui::Layout::Type::VERTICAL
-                         : s == "horizontal" ? ui::Layout::Type::HORIZONTAL
-                                             : ui::Layout::Type::ABSOLUTE);
+    if (!readRect(j, key, r)) return false;
+    out = ui::Margin(r.origin.x, r.origin.y, r.size.width, r.size.height);
+    return true;
 }
 
-void applyScrollView(ui::ScrollView* v, const json& j) {
-    std::string s;
-    if (readString(j, "direction", s))
-        v->setDirection(s == "horizontal" ? ui::ScrollView::Direction::HORIZONTAL
-                        : s == "both"     ? ui::ScrollView::Direction::BOTH
-                        : s == "none"     ? ui::ScrollView::Direction::NONE
-                                          : ui::ScrollView::Direction::VERTICAL);
-    bool b;
-    if (readBool(j, "bounce", b)) v->setBounceEnabled(b);
-    if (readBool(j, "inertia", b)) v->setInertiaScrollEnabled(b);
-    if (readBool(j, "scrollBar", b)) v->setScrollBarEnabled(b);
+template <typename W>
+using Property = std::function<void(W*, const json&)>;
+template <typename W>
+using Properties = std::vector<Property<W>>;
+
+// A key for a setter of one value.
+template <typename W, typename Arg>
+Property<W> key(const char* name, void (W::*set)(Arg)) {
+    return [name, set](W* w, const json& j) {
+        std::decay_t<Arg> value{};
+        if (readValue(j, name, value)) (w->*set)(value);
+    };
 }
 
-void applyButton(ui::Button* btn, const json& j) {
-    Texture t;
-    if (readTexture(j, "normal", t)) btn->loadTextureNormal(t.name, t.type);
-    if (readTexture(j, "pressed", t)) btn->loadTexturePressed(t.name, t.type);
-    if (readTexture(j, "disabled", t)) btn->loadTextureDisabled(t.name, t.type);
-    bool b;
-    if (readBool(j, "scale9", b)) btn->setScale9Enabled(b);
-    Rect r;
-    if (readRect(j, "capInsets", r)) btn->setCapInsets(r);
-    std::string s;
-    if (readString(j, "titleFont", s)) btn->setTitleFontName(s);
-    float f;
-    if (readFloat(j, "titleFontSize", f)) btn->setTitleFontSize(f);
-    Color3B c;
-    if (readColor(j, "titleColor", c)) btn->setTitleColor(c);
-    if (readString(j, "title", s)) btn->setTitleText(s);
-    if (readBool(j, "pressedAction", b)) btn->setPressedActionEnabled(b);
+// A texture key for a loader of a file and its kind.
+template <typename W>
+Property<W> texture(const char* name, void (W::*load)(const std::string&, Widget::TextureResType)) {
+    return [name, load](W* w, const json& j) {
+        Texture t;
+        if (readTexture(j, name, t)) (w->*load)(t.name, t.type);
+    };
 }
 
-void applyText(ui::Text* t, const json& j) {
-    std::string s;
-    if (readString(j, "font", s)) t->setFontName(s);
-    float f;
-    if (readFloat(j, "fontSize", f)) t->setFontSize(f);
-    Color3B c;
-    if (readColor(j, "textColor", c)) t->setTextColor(opaque(c));
-    Size area;
-    if (readSize(j, "areaSize", area)) t->setTextAreaSize(area);
-    if (readString(j, "hAlign", s)) t->setTextHorizontalAlignment(hAlignOf(s));
-    if (readString(j, "vAlign", s)) t->setTextVerticalAlignment(vAlignOf(s));
-    if (const json* o = field(j, "outline"); o && o->is_object()) {
-        Color3B oc = Color3B::BLACK;
-        readColor(*o, "color", oc);
-        int size = 1;
-        readInt(*o, "size", size);
-        t->enableOutline(opaque(oc), std::max(size, 1));
-    }
-    if (readString(j, "text", s)) t->setString(s);
+template <typename E>
+using Names = std::vector<std::pair<std::string, E>>;
+
+template <typename E>
+std::optional<E> named(const Names<E>& names, const std::string& s) {
+    for (const auto& [n, value] : names)
+        if (n == s) return value;
+    return std::nullopt;
 }
 
-void applyTextField(ui::TextField* t, const json& j) {
-    std::string s;
-    if (readString(j, "font", s)) t->setFontName(s);
-    float f;
-    if (readFloat(j, "fontSize", f)) t->setFontSize(f);
-    Color3B c;
-    if (readColor(j, "textColor", c)) t->setTextColor(opaque(c));
-    int n;
-    if (readInt(j, "maxLength", n) && n > 0) { t->setMaxLengthEnabled(true); t->setMaxLength(n); }
-    if (readString(j, "placeholder", s)) t->setPlaceHolder(s);
-    if (readString(j, "text", s)) t->setString(s);
+template <typename T>
+struct NotDeduced {
+    using type = T;
+};
+
+// A key naming one of a few values: another name gives `other`, or changes nothing
+// without one.
+template <typename W, typename E>
+Property<W> choice(const char* name, void (W::*set)(E), Names<E> names,
+                   std::optional<typename NotDeduced<E>::type> other = std::nullopt) {
+    return [name, set, names = std::move(names), other](W* w, const json& j) {
+        std::string s;
+        if (!readString(j, name, s)) return;
+        std::optional<E> value = named(names, s);
+        if (!value) value = other;
+        if (value) (w->*set)(*value);
+    };
 }
 
-void applyCheckBox(ui::CheckBox* cb, const json& j) {
-    Texture t;
-    if (readTexture(j, "background", t)) cb->loadTextureBackGround(t.name, t.type);
-    if (readTexture(j, "backgroundSelected", t)) cb->loadTextureBackGroundSelected(t.name, t.type);
-    if (readTexture(j, "cross", t)) cb->loadTextureFrontCross(t.name, t.type);
-    if (readTexture(j, "backgroundDisabled", t)) cb->loadTextureBackGroundDisabled(t.name, t.type);
-    if (readTexture(j, "crossDisabled", t)) cb->loadTextureFrontCrossDisabled(t.name, t.type);
-    bool b;
-    if (readBool(j, "selected", b)) cb->setSelected(b);
+template <typename W, typename T>
+void apply(T* w, const json& j, const Properties<W>& properties) {
+    for (const Property<W>& p : properties) p(w, j);
 }
 
-void applyLoadingBar(ui::LoadingBar* bar, const json& j) {
-    Texture t;
-    if (readTexture(j, "texture", t)) bar->loadTexture(t.name, t.type);
-    bool b;
-    if (readBool(j, "scale9", b)) bar->setScale9Enabled(b);
-    Rect r;
-    if (readRect(j, "capInsets", r)) bar->setCapInsets(r);
-    std::string s;
-    if (readString(j, "direction", s))
-        bar->setDirection(s == "right" ? ui::LoadingBar::Direction::RIGHT : ui::LoadingBar::Direction::LEFT);
-    float f;
-    if (readFloat(j, "percent", f)) bar->setPercent(f);
+// Makes a widget and reads the keys of each table in turn (a base type's first).
+template <typename T, typename... W>
+T* makeWidget(const json& j, const Properties<W>&... tables) {
+    T* w = T::create();
+    if (w) (apply(w, j, tables), ...);
+    return w;
 }
 
-void applySlider(ui::Slider* sl, const json& j) {
-    Texture t;
-    if (readTexture(j, "bar", t)) sl->loadBarTexture(t.name, t.type);
-    if (readTexture(j, "progressBar", t)) sl->loadProgressBarTexture(t.name, t.type);
-    if (readTexture(j, "ballNormal", t)) sl->loadSlidBallTextureNormal(t.name, t.type);
-    if (readTexture(j, "ballPressed", t)) sl->loadSlidBallTexturePressed(t.name, t.type);
-    if (readTexture(j, "ballDisabled", t)) sl->loadSlidBallTextureDisabled(t.name, t.type);
-    bool b;
-    if (readBool(j, "scale9", b)) sl->setScale9Enabled(b);
-    Rect r;
-    if (readRect(j, "capInsets", r)) sl->setCapInsetsBarRenderer(r);
-    if (readRect(j, "progressCapInsets", r)) sl->setCapInsetProgressBarRenderer(r);
-    int p;
-    if (readInt(j, "percent", p)) sl->setPercent(p);
+const Properties<ui::Layout>& layoutKeys() {
+    using L = ui::Layout;
+    using Color = L::BackGroundColorType;
+    static const Properties<L> keys = {
+        choice("backgroundColorType", &L::setBackGroundColorType,
+               Names<Color>{{"solid", Color::SOLID}, {"gradient", Color::GRADIENT}}, Color::NONE),
+        key("backgroundColor", &L::setBackGroundColor),
+        [](L* l, const json& j) {
+            Color3B start, end;
+            if (readColor(j, "backgroundStartColor", start) && readColor(j, "backgroundEndColor", end))
+                l->setBackGroundColor(start, end);
+        },
+        key("backgroundOpacity", &L::setBackGroundColorOpacity),
+        key("backgroundScale9", &L::setBackGroundImageScale9Enabled),
+        key("capInsets", &L::setBackGroundImageCapInsets),
+        texture("backgroundImage", &L::setBackGroundImage),
+        key("clipping", &L::setClippingEnabled),
+        choice("layoutType", &L::setLayoutType,
+               Names<L::Type>{{"vertical", L::Type::VERTICAL}, {"horizontal", L::Type::HORIZONTAL}}, L::Type::ABSOLUTE),
+    };
+    return keys;
+}
+
+const Properties<ui::ScrollView>& scrollViewKeys() {
+    using S = ui::ScrollView;
+    using D = S::Direction;
+    static const Properties<S> keys = {
+        choice("direction", &S::setDirection,
+               Names<D>{{"horizontal", D::HORIZONTAL}, {"both", D::BOTH}, {"none", D::NONE}}, D::VERTICAL),
+        key("bounce", &S::setBounceEnabled),
+        key("inertia", &S::setInertiaScrollEnabled),
+        key("scrollBar", &S::setScrollBarEnabled),
+    };
+    return keys;
+}
+
+const Properties<ui::ListView>& listViewKeys() {
+    using G = ui::ListView::Gravity;
+    static const Properties<ui::ListView> keys = {
+        choice("gravity", &ui::ListView::setGravity,
+               Names<G>{{"left", G::LEFT}, {"right", G::RIGHT}, {"centerHorizontal", G::CENTER_HORIZONTAL},
+                        {"top", G::TOP}, {"bottom", G::BOTTOM}, {"centerVertical", G::CENTER_VERTICAL}}),
+        key("itemMargin", &ui::ListView::setItemsMargin),
+    };
+    return keys;
+}
+
+const Properties<ui::Button>& buttonKeys() {
+    using B = ui::Button;
+    static const Properties<B> keys = {
+        texture("normal", &B::loadTextureNormal),
+        texture("pressed", &B::loadTexturePressed),
+        texture("disabled", &B::loadTextureDisabled),
+        key("scale9", &B::setScale9Enabled),
+        key("capInsets", &B::setCapInsets),
+        key("titleFont", &B::setTitleFontName),
+        key("titleFontSize", &B::setTitleFontSize),
+        key("titleColor", &B::setTitleColor),
+        key("title", &B::setTitleText),
+        key("pressedAction", &B::setPressedActionEnabled),
+    };
+    return keys;
+}
+
+const Properties<ui::ImageView>& imageViewKeys() {
+    using I = ui::ImageView;
+    static const Properties<I> keys = {
+        texture("image", &I::loadTexture),
+        key("scale9", &I::setScale9Enabled),
+        key("capInsets", &I::setCapInsets),
+    };
+    return keys;
+}
+
+const Properties<ui::Text>& textKeys() {
+    using T = ui::Text;
+    static const Properties<T> keys = {
+        key("font", &T::setFontName),
+        key("fontSize", &T::setFontSize),
+        key("textColor", &T::setTextColor),
+        key("areaSize", &T::setTextAreaSize),
+        choice("hAlign", &T::setTextHorizontalAlignment,
+               Names<TextHAlignment>{{"center", TextHAlignment::CENTER}, {"right", TextHAlignment::RIGHT}},
+               TextHAlignment::LEFT),
+        choice("vAlign", &T::setTextVerticalAlignment,
+               Names<TextVAlignment>{{"center", TextVAlignment::CENTER}, {"bottom", TextVAlignment::BOTTOM}},
+               TextVAlignment::TOP),
+        [](T* t, const json& j) {
+            const json* o = field(j, "outline");
+            if (!o || !o->is_object()) return;
+            Color3B color = Color3B::BLACK;
+            readColor(*o, "color", color);
+            int size = 1;
+            readInt(*o, "size", size);
+            t->enableOutline(Color4B(color, 255), std::max(size, 1));
+        },
+        key("text", &T::setString),
+    };
+    return keys;
+}
+
+const Properties<ui::TextField>& textFieldKeys() {
+    using F = ui::TextField;
+    static const Properties<F> keys = {
+        key("font", &F::setFontName),
+        key("fontSize", &F::setFontSize),
+        key("textColor", &F::setTextColor),
+        [](F* f, const json& j) {
+            int n;
+            if (readInt(j, "maxLength", n) && n > 0) {
+                f->setMaxLengthEnabled(true);
+                f->setMaxLength(n);
+            }
+        },
+        key("placeholder", &F::setPlaceHolder),
+        key("text", &F::setString),
+    };
+    return keys;
+}
+
+const Properties<ui::CheckBox>& checkBoxKeys() {
+    using C = ui::CheckBox;
+    static const Properties<C> keys = {
+        texture("background", &C::loadTextureBackGround),
+        texture("backgroundSelected", &C::loadTextureBackGroundSelected),
+        texture("cross", &C::loadTextureFrontCross),
+        texture("backgroundDisabled", &C::loadTextureBackGroundDisabled),
+        texture("crossDisabled", &C::loadTextureFrontCrossDisabled),
+        key("selected", &C::setSelected),
+    };
+    return keys;
+}
+
+const Properties<ui::LoadingBar>& loadingBarKeys() {
+    using L = ui::LoadingBar;
+    static const Properties<L> keys = {
+        texture("texture", &L::loadTexture),
+        key("scale9", &L::setScale9Enabled),
+        key("capInsets", &L::setCapInsets),
+        choice("direction", &L::setDirection, Names<L::Direction>{{"right", L::Direction::RIGHT}}, L::Direction::LEFT),
+        key("percent", &L::setPercent),
+    };
+    return keys;
+}
+
+const Properties<ui::Slider>& sliderKeys() {
+    using S = ui::Slider;
+    static const Properties<S> keys = {
+        texture("bar", &S::loadBarTexture),
+        texture("progressBar", &S::loadProgressBarTexture),
+        texture("ballNormal", &S::loadSlidBallTextureNormal),
+        texture("ballPressed", &S::loadSlidBallTexturePressed),
+        texture("ballDisabled", &S::loadSlidBallTextureDisabled),
+        key("scale9", &S::setScale9Enabled),
+        key("capInsets", &S::setCapInsetsBarRenderer),
+        key("progressCapInsets", &S::setCapInsetProgressBarRenderer),
+        key("percent", &S::setPercent),
+    };
+    return keys;
+}
+
+// The keys inside a page view's "indicator" object, once it is enabled.
+const Properties<ui::PageView>& indicatorKeys() {
+    using P = ui::PageView;
+    static const Properties<P> keys = {
+        key("position", &P::setIndicatorPositionAsAnchorPoint),
+        key("space", &P::setIndicatorSpaceBetweenIndexNodes),
+        key("scale", &P::setIndicatorIndexNodesScale),
+        key("selectedColor", &P::setIndicatorSelectedIndexColor),
+        key("color", &P::setIndicatorIndexNodesColor),
+        key("selectedOpacity", &P::setIndicatorSelectedIndexOpacity),
+        key("opacity", &P::setIndicatorIndexNodesOpacity),
+        texture("texture", &P::setIndicatorIndexNodesTexture),
+    };
+    return keys;
 }
 
 void applyIndicator(ui::PageView* pv, const json& j) {
@@ -323,41 +466,47 @@ void applyIndicator(ui::PageView* pv, const json& j) {
     bool on = true;
     readBool(*ind, "enabled", on);
     pv->setIndicatorEnabled(on);
-    if (!on) return;
-    Vec2 p;
-    if (readVec2(*ind, "position", p)) pv->setIndicatorPositionAsAnchorPoint(p);
-    float f;
-    if (readFloat(*ind, "space", f)) pv->setIndicatorSpaceBetweenIndexNodes(f);
-    if (readFloat(*ind, "scale", f)) pv->setIndicatorIndexNodesScale(f);
-    Color3B c;
-    if (readColor(*ind, "selectedColor", c)) pv->setIndicatorSelectedIndexColor(c);
-    if (readColor(*ind, "color", c)) pv->setIndicatorIndexNodesColor(c);
-    int o;
-    if (readInt(*ind, "selectedOpacity", o)) pv->setIndicatorSelectedIndexOpacity(byteOf(o));
-    if (readInt(*ind, "opacity", o)) pv->setIndicatorIndexNodesOpacity(byteOf(o));
-    Texture t;
-    if (readTexture(*ind, "texture", t)) pv->setIndicatorIndexNodesTexture(t.name, t.type);
+    if (on) apply(pv, *ind, indicatorKeys());
 }
 
-ui::LinearGravity gravityOf(const std::string& s) {
-    if (s == "left") return ui::LinearGravity::LEFT;
-    if (s == "top") return ui::LinearGravity::TOP;
-    if (s == "right") return ui::LinearGravity::RIGHT;
-    if (s == "bottom") return ui::LinearGravity::BOTTOM;
-    if (s == "centerVertical") return ui::LinearGravity::CENTER_VERTICAL;
-    if (s == "centerHorizontal") return ui::LinearGravity::CENTER_HORIZONTAL;
-    return ui::LinearGravity::NONE;
+// Keys every node takes, after its size.
+const Properties<Node>& nodeKeys() {
+    static const Properties<Node> keys = {
+        key("anchor", &Node::setAnchorPoint),
+        key("position", static_cast<void (Node::*)(const Vec2&)>(&Node::setPosition)),
+        [](Node* n, const json& j) {
+            float sx, sy;
+            if (readScale(j, "scale", sx, sy)) {
+                n->setScaleX(sx);
+                n->setScaleY(sy);
+            }
+        },
+        key("rotation", &Node::setRotation),
+        key("visible", &Node::setVisible),
+        key("opacity", &Node::setOpacity),
+        key("color", &Node::setColor),
+        key("z", &Node::setLocalZOrder),
+        key("cascadeOpacity", &Node::setCascadeOpacityEnabled),
+        key("cascadeColor", &Node::setCascadeColorEnabled),
+    };
+    return keys;
 }
 
-ui::ListView::Gravity listGravityOf(const std::string& s, ui::ListView::Gravity fallback) {
-    using G = ui::ListView::Gravity;
-    if (s == "left") return G::LEFT;
-    if (s == "right") return G::RIGHT;
-    if (s == "centerHorizontal") return G::CENTER_HORIZONTAL;
-    if (s == "top") return G::TOP;
-    if (s == "bottom") return G::BOTTOM;
-    if (s == "centerVertical") return G::CENTER_VERTICAL;
-    return fallback;
+// Keys every widget takes, after its flips.
+const Properties<Widget>& widgetKeys() {
+    using G = ui::LinearGravity;
+    static const Properties<Widget> keys = {
+        key("touchEnabled", &Widget::setTouchEnabled),
+        key("swallowTouches", &Widget::setSwallowTouches),
+        key("enabled", &Widget::setEnabled),
+        key("bright", &Widget::setBright),
+        key("layoutMargin", &Widget::setLayoutMargin),
+        choice("layoutGravity", &Widget::setLayoutGravity,
+               Names<G>{{"left", G::LEFT}, {"top", G::TOP}, {"right", G::RIGHT}, {"bottom", G::BOTTOM},
+                        {"centerVertical", G::CENTER_VERTICAL}, {"centerHorizontal", G::CENTER_HORIZONTAL}},
+               G::NONE),
+    };
+    return keys;
 }
 
 // --- timelines ---
@@ -570,54 +719,20 @@ Node* LayoutLoader::makeNode(const std::string& type, const json& spec, std::vec
         NodeBuilder builder = it->second;
         if (Node* n = builder(LayoutNodeSpec(type, spec))) return n;
     }
-    Texture t;
     if (type == "Node") return Node::create();
     if (type == "Sprite") {
         Sprite* s = Sprite::create();
-        if (s && readTexture(spec, "file", t) && !t.name.empty()) {
-            if (t.type == Widget::TextureResType::PLIST) s->setSpriteFrame(t.name);
-            else s->setTexture(t.name);
-        }
+        Texture t;
+        if (s && readTexture(spec, "file", t)) ui::detail::loadPicture(s, t.name, t.type);
         return s;
     }
-    if (type == "Layout" || type == "Panel") {
-        auto* l = ui::Layout::create();
-        applyLayout(l, spec);
-        return l;
-    }
-    if (type == "ScrollView" || type == "ListView" || type == "PageView") {
-        ui::ScrollView* v = type == "ListView"   ? ui::ListView::create()
-                            : type == "PageView" ? static_cast<ui::ScrollView*>(ui::PageView::create())
-                                                 : ui::ScrollView::create();
-        applyLayout(v, spec);
-        applyScrollView(v, spec);
-        if (auto* lv = dynamic_cast<ui::ListView*>(v)) {
-            std::string s;
-            if (readString(spec, "gravity", s)) lv->setGravity(listGravityOf(s, lv->getGravity()));
-            float m;
-            if (readFloat(spec, "itemMargin", m)) lv->setItemsMargin(m);
-        }
-        return v;
-    }
-    if (type == "Button") {
-        auto* b = ui::Button::create();
-        applyButton(b, spec);
-        return b;
-    }
-    if (type == "ImageView") {
-        auto* v = ui::ImageView::create();
-        if (readTexture(spec, "image", t)) v->loadTexture(t.name, t.type);
-        bool b;
-        if (readBool(spec, "scale9", b)) v->setScale9Enabled(b);
-        Rect r;
-        if (readRect(spec, "capInsets", r)) v->setCapInsets(r);
-        return v;
-    }
-    if (type == "Text") {
-        auto* v = ui::Text::create();
-        applyText(v, spec);
-        return v;
-    }
+    if (type == "Layout" || type == "Panel") return makeWidget<ui::Layout>(spec, layoutKeys());
+    if (type == "ScrollView") return makeWidget<ui::ScrollView>(spec, layoutKeys(), scrollViewKeys());
+    if (type == "ListView") return makeWidget<ui::ListView>(spec, layoutKeys(), scrollViewKeys(), listViewKeys());
+    if (type == "PageView") return makeWidget<ui::PageView>(spec, layoutKeys(), scrollViewKeys());
+    if (type == "Button") return makeWidget<ui::Button>(spec, buttonKeys());
+    if (type == "ImageView") return makeWidget<ui::ImageView>(spec, imageViewKeys());
+    if (type == "Text") return makeWidget<ui::Text>(spec, textKeys());
     if (type == "TextAtlas") {
         std::string text, charMap, start = "0";
         int w = 0, h = 0;
@@ -634,26 +749,10 @@ Node* LayoutLoader::makeNode(const std::string& type, const json& spec, std::vec
         readString(spec, "fntFile", fnt);
         return ui::TextBMFont::create(text, fnt);
     }
-    if (type == "TextField") {
-        auto* v = ui::TextField::create();
-        applyTextField(v, spec);
-        return v;
-    }
-    if (type == "CheckBox") {
-        auto* v = ui::CheckBox::create();
-        applyCheckBox(v, spec);
-        return v;
-    }
-    if (type == "LoadingBar") {
-        auto* v = ui::LoadingBar::create();
-        applyLoadingBar(v, spec);
-        return v;
-    }
-    if (type == "Slider") {
-        auto* v = ui::Slider::create();
-        applySlider(v, spec);
-        return v;
-    }
+    if (type == "TextField") return makeWidget<ui::TextField>(spec, textFieldKeys());
+    if (type == "CheckBox") return makeWidget<ui::CheckBox>(spec, checkBoxKeys());
+    if (type == "LoadingBar") return makeWidget<ui::LoadingBar>(spec, loadingBarKeys());
+    if (type == "Slider") return makeWidget<ui::Slider>(spec, sliderKeys());
     if (type == "Particle" || type == "Skeleton") {
         std::string file;
         readString(spec, "file", file);
@@ -695,7 +794,6 @@ void LayoutLoader::applyCommon(Node* node, const json& j, bool nested) {
     auto* widget = dynamic_cast<Widget*>(node);
     Size size;
     bool hasSize = readSize(j, "size", size);
-    bool b;
     if (widget) {
         bool ignore;
         if (readBool(j, "ignoreSize", ignore)) widget->ignoreContentAdaptWithSize(ignore);
@@ -708,33 +806,14 @@ void LayoutLoader::applyCommon(Node* node, const json& j, bool nested) {
         if (auto* pv = dynamic_cast<ui::PageView*>(node)) applyIndicator(pv, j);
     }
 
-    Vec2 v;
-    if (readVec2(j, "anchor", v)) node->setAnchorPoint(v);
-    if (readVec2(j, "position", v)) node->setPosition(v);
-    float sx, sy;
-    if (readScale(j, "scale", sx, sy)) { node->setScaleX(sx); node->setScaleY(sy); }
-    float f;
-    if (readFloat(j, "rotation", f)) node->setRotation(f);
-    if (readBool(j, "visible", b)) node->setVisible(b);
-    if (readInt(j, "opacity", i)) node->setOpacity(byteOf(i));
-    Color3B c;
-    if (readColor(j, "color", c)) node->setColor(c);
-    if (readInt(j, "z", i)) node->setLocalZOrder(i);
-    if (readBool(j, "cascadeOpacity", b)) node->setCascadeOpacityEnabled(b);
-    if (readBool(j, "cascadeColor", b)) node->setCascadeColorEnabled(b);
+    apply(node, j, nodeKeys());
 
     bool flipX = false, flipY = false;
     bool hasFlipX = readBool(j, "flipX", flipX), hasFlipY = readBool(j, "flipY", flipY);
     if (widget) {
         if (hasFlipX) widget->setFlippedX(flipX);
         if (hasFlipY) widget->setFlippedY(flipY);
-        if (readBool(j, "touchEnabled", b)) widget->setTouchEnabled(b);
-        if (readBool(j, "swallowTouches", b)) widget->setSwallowTouches(b);
-        if (readBool(j, "enabled", b)) widget->setEnabled(b);
-        if (readBool(j, "bright", b)) widget->setBright(b);
-        Rect m;
-        if (readRect(j, "layoutMargin", m)) widget->setLayoutMargin(ui::Margin(m.origin.x, m.origin.y, m.size.width, m.size.height));
-        if (readString(j, "layoutGravity", s)) widget->setLayoutGravity(gravityOf(s));
+        apply(widget, j, widgetKeys());
     } else if (auto* sprite = dynamic_cast<Sprite*>(node)) {
         if (hasFlipX) sprite->setFlippedX(flipX);
         if (hasFlipY) sprite->setFlippedY(flipY);

@@ -1,0 +1,319 @@
+#include "BookScreensTest.h"
+
+#include <nlohmann/json.hpp>
+
+#include "App/CommonFunction.h"
+#include "Book/BookEndLayer.h"
+#include "Book/ImageViewItem.h"
+#include "ui/Button.h"
+#include "ui/ListView.h"
+#include "visual/ClippingNode.h"
+#include "visual/Label.h"
+#include "visual/Sprite.h"
+
+using namespace screens;
+using zuvo::BookEndLayer;
+using zuvo::ImageViewItem;
+using zuvo_test::TestHttpServer;
+
+namespace {
+
+const char* const kRecommend = "/book2/getRecommendByItem.json";
+
+// A recommended book as the server sends it (every key its reader takes).
+nlohmann::json bookJson(int id, int extFlag) {
+    return {{"categoryId", 1}, {"name", "Book " + std::to_string(id)},
+            {"coverUrl", ""},  {"extFlag", extFlag},
+            {"bookId", id},    {"pageCount", 3},
+            {"direction", 1},  {"author", "a"},
+            {"minAge", 2},     {"maxAge", 6},
+            {"type", 1},       {"version", 1},
+            {"clickCount", 0}, {"unLock", true},
+            {"downloadUrl", ""}, {"status", 1},
+            {"traceId", "t"},  {"plcurrency", 0}};
+}
+
+class EndScreen : public BookScreenTest {
+protected:
+    void SetUp() override {
+        BookScreenTest::SetUp();
+        control->detail.pages.resize(4);
+        control->book.collectId = 3;
+        control->collection.collectId = 3;
+        control->collection.price = 1990;
+        server.json("/reading/complete2.json", 200, nlohmann::json::object(), "POST");
+    }
+
+    void recommend(const std::vector<nlohmann::json>& books) { server.json(kRecommend, 200, books); }
+
+    BookEndLayer* open() {
+        layer = BookEndLayer::create();
+        scene()->addChild(layer);
+        return layer;
+    }
+    // Opens the screen and waits for the recommendation reply.
+    BookEndLayer* openAndWait() {
+        int* refreshed = count("kRecommendBookListSuccess");
+        open();
+        EXPECT_TRUE(waitUntil([&] { return *refreshed > 0; }));
+        return layer;
+    }
+    std::vector<TestHttpServer::Request> requestsFor(const std::string& path) const {
+        std::vector<TestHttpServer::Request> found;
+        for (const auto& r : server.requests())
+            if (r.path == path) found.push_back(r);
+        return found;
+    }
+    int tileCount() const {
+        int n = 0;
+        for (int i = 0; i < 100; ++i) n += layer->getTile(i) != nullptr;
+        return n;
+    }
+    static bool locked(engine::Node* tile) {
+        int n = 0;
+        for (engine::Node* child : tile->getChildren()) n += dynamic_cast<engine::Sprite*>(child) && child->getLocalZOrder() == 2;
+        return n == 2;
+    }
+    static bool badged(engine::Node* tile) {
+        for (engine::Node* child : tile->getChildren())
+            if (dynamic_cast<engine::ClippingNode*>(child) && child->getLocalZOrder() == 4) return true;
+        return false;
+    }
+
+    BookEndLayer* layer = nullptr;
+};
+
+TEST(EndScreenText, PriceInCentsGivesTheTitle) {
+    EXPECT_EQ(BookEndLayer::buyTitle(1990), " 订阅 19.90 元 ");
+    EXPECT_EQ(BookEndLayer::buyTitle(0), " 订阅 0.00 元 ");
+    EXPECT_EQ(BookEndLayer::buyTitle(5), " 订阅 0.05 元 ");
+}
+
+TEST(EndScreenText, ScrollBringsTheNextBookIntoView) {
+    struct Case {
+        int next, count;
+        bool portrait;
+        float percent;
+    } cases[] = {
+        {4, 7, true, 100.0f / 3}, {0, 7, true, 0}, {6, 7, true, 200.0f / 3},
+        {2, 3, false, 200.0f / 3}, {0, 1, false, 0}, {0, 0, true, 0}, {0, 0, false, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(BookEndLayer::scrollPercent(c.next, c.count, c.portrait), c.percent) << c.next << "/" << c.count;
+}
+
+TEST_F(EndScreen, ReadingIsReportedAsAFormAndThePraiseFollows) {
+    recommend({});
+    open();
+    ASSERT_TRUE(waitUntil([&] { return requestsFor("/reading/complete2.json").size() == 1; }));
+    const auto report = requestsFor("/reading/complete2.json")[0];
+    EXPECT_EQ(report.method, "POST");
+    EXPECT_EQ(report.body, "bookId=7&collectId=3");
+    ASSERT_TRUE(waitUntil([&] { return requestsFor(kRecommend).size() == 1; }));
+    EXPECT_EQ(requestsFor(kRecommend)[0].query, "bookId=7&count=30");
+
+    EXPECT_FALSE(playing("sound/finish_read.mp3"));
+    step(0.65f);
+    EXPECT_TRUE(playing("sound/finish_read.mp3"));
+
+    // After an answered quiz the praise is another.
+    scene()->removeAllChildren();
+    control->hasQuiz = true;
+    zuvo::BookQuestionDetailInfo quiz;
+    quiz.questions.resize(1);
+    quiz.questions[0].answered = true;
+    control->setQuiz(quiz);
+    open();
+    step(0.65f);
+    EXPECT_TRUE(playing("sound/first_answer.mp3"));
+}
+
+TEST_F(EndScreen, TilesShowLocksAndBadgesAndAPurchaseUnlocksThem) {
+    host.on(zuvo::javaclass::kBookActivity, "checkIsReaded",
+            [](const engine::HostCall& c) { return engine::JavaValue(std::get<int>(c.args.at(0)) == 5); });
+    recommend({bookJson(5, 0x2000), bookJson(7, 0), bookJson(9, 0)});
+    openAndWait();
+
+    ASSERT_EQ(tileCount(), 3);
+    EXPECT_EQ(layer->getNextIndex(), 2);
+    EXPECT_FALSE(locked(layer->getTile(0)));  // may be read without subscription
+    EXPECT_TRUE(locked(layer->getTile(1)));
+    EXPECT_TRUE(locked(layer->getTile(2)));
+    EXPECT_TRUE(badged(layer->getTile(0)));
+    EXPECT_FALSE(badged(layer->getTile(2)));
+    // The next book is locked: no countdown.
+    EXPECT_EQ(layer->getCountdownLabel(), nullptr);
+
+    director()->getEventDispatcher()->dispatchCustomEvent("kNoticeBuyBookSuccess");
+    EXPECT_EQ(control->collection.subscribe, 1);
+    ASSERT_EQ(tileCount(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(locked(layer->getTile(i))) << i;
+    ASSERT_NE(layer->getCountdownLabel(), nullptr);
+    EXPECT_FALSE(layer->getCountdownLabel()->isVisible());
+    EXPECT_EQ(requestsFor(kRecommend).size(), 1u);
+}
+
+TEST_F(EndScreen, ListEndingWithTheCurrentBookIsNotAskedForAgain) {
+    recommend({bookJson(5, 0x2000), bookJson(7, 0x2000)});
+    openAndWait();
+    waitUntil([] { return false; }, 0.3);
+    EXPECT_EQ(requestsFor(kRecommend).size(), 1u);
+    EXPECT_EQ(control->recommendedBooks.size(), 2u);
+    EXPECT_EQ(tileCount(), 2);
+    EXPECT_EQ(layer->getNextIndex(), 0);
+    // The next book is the first of the list.
+    ASSERT_NE(layer->getCountdownLabel(), nullptr);
+    EXPECT_EQ(layer->getCountdownLabel()->getParent(), layer->getTile(0));
+}
+
+TEST_F(EndScreen, EmptyListShowsNoTileAndNoCountdown) {
+    control->autoPlay = true;
+    recommend({});
+    openAndWait();
+    EXPECT_EQ(tileCount(), 0);
+    EXPECT_EQ(layer->getCountdownLabel(), nullptr);
+    EXPECT_FALSE(layer->isScheduled("update_time"));
+    step(6);
+    EXPECT_FALSE(layer->getBuyPanel()->isVisible());
+}
+
+TEST_F(EndScreen, PortraitListPutsThreeBooksInARow) {
+    control->orientation = 1;
+    std::vector<nlohmann::json> books;
+    for (int id = 10; id < 17; ++id) books.push_back(bookJson(id, 0x2000));
+    recommend(books);
+    openAndWait();
+    ASSERT_EQ(tileCount(), 7);
+    engine::ui::ListView* list = layer->getBookList();
+    ASSERT_EQ(list->getItemsCount(), 3u);
+    const std::size_t perRow[] = {3, 3, 1};
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(list->getItem(r)->getTag(), r);
+        EXPECT_EQ(list->getItem(r)->getChildrenCount(), perRow[r]) << r;
+    }
+    const float x[] = {125, 375, 625};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_NEAR(layer->getTile(i)->getPositionX(), x[i % 3], 1e-3) << i;
+        EXPECT_FLOAT_EQ(layer->getTile(i)->getPositionY(), 125) << i;
+    }
+}
+
+TEST_F(EndScreen, RotationRebuildsTheListInTheOtherLayout) {
+    std::vector<nlohmann::json> books;
+    for (int id = 10; id < 14; ++id) books.push_back(bookJson(id, 0x2000));
+    recommend(books);
+    openAndWait();
+    ASSERT_EQ(layer->getBookList()->getItemsCount(), 4u);
+    director()->getEventDispatcher()->dispatchCustomEvent("kNoticeScreenRotate", engine::Integer::create(1));
+    step(0.1f);
+    // Rows of three in portrait, without asking the server again.
+    ASSERT_NE(layer->getBookList(), nullptr);
+    EXPECT_EQ(layer->getBookList()->getItemsCount(), 2u);
+    EXPECT_EQ(tileCount(), 4);
+    EXPECT_EQ(requestsFor(kRecommend).size(), 1u);
+}
+
+TEST_F(EndScreen, CountdownOfAutoPlayShowsTheSubscriptionPanel) {
+    control->autoPlay = true;
+    recommend({bookJson(7, 0x2000), bookJson(5, 0x2000)});
+    openAndWait();
+    engine::Label* label = layer->getCountdownLabel();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getParent(), layer->getTile(1));
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->getString(), "5");
+    EXPECT_EQ(label->getTextColor(), engine::Color4B(255, 0, 0, 255));
+    EXPECT_FALSE(layer->getBuyPanel()->isVisible());
+
+    step(2.05f);
+    EXPECT_EQ(label->getString(), "3");
+    step(2.9f);
+    EXPECT_FALSE(layer->getBuyPanel()->isVisible());
+    step(0.1f);
+    EXPECT_TRUE(layer->getBuyPanel()->isVisible());
+    EXPECT_TRUE(playing("sound/need_mom_subscribe.mp3"));
+    EXPECT_FALSE(label->isVisible());
+    EXPECT_FALSE(layer->isScheduled("update_time"));
+    step(5.05f);
+    EXPECT_FALSE(layer->getBuyPanel()->isVisible());
+
+    // Switching auto play off stops a new countdown; on again starts it from 5.
+    layer->onAutoPlayCheckBox(nullptr);
+    EXPECT_FALSE(control->autoPlay);
+    layer->onAutoPlayCheckBox(nullptr);
+    EXPECT_TRUE(control->autoPlay);
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->getString(), "5");
+    layer->onAutoPlayCheckBox(nullptr);
+    EXPECT_FALSE(label->isVisible());
+    step(6);
+    EXPECT_FALSE(layer->getBuyPanel()->isVisible());
+}
+
+TEST_F(EndScreen, CoversComeFromTheBookFolderOrTheServer) {
+    copyFile(fixture("media/cover.png"), writablePath() + "5/cover.jpg");
+    nlohmann::json withCover = bookJson(9, 0x2000);
+    withCover["coverUrl"] = server.url("/covers/9.png");
+    server.on("GET", "/covers/9.png", TestHttpServer::Reply::file(fixture("media/cover.png")));
+    recommend({bookJson(5, 0x2000), withCover});
+    openAndWait();
+
+    auto* cached = dynamic_cast<ImageViewItem*>(layer->getTile(0));
+    auto* fetched = dynamic_cast<ImageViewItem*>(layer->getTile(1));
+    ASSERT_NE(cached, nullptr);
+    ASSERT_NE(fetched, nullptr);
+    EXPECT_EQ(cached->getRenderFile(), writablePath() + "5/cover.jpg");
+    const std::string file = writablePath() + "9/cover.jpg";
+    ASSERT_TRUE(waitUntil([&] { return fetched->getRenderFile() == file; }));
+    const auto requests = requestsFor("/covers/9.png");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].query, "x-oss-process=image//resize,m_fixed,h_250,w_200/rounded-corners,r_15/format,png");
+}
+
+TEST_F(EndScreen, FailedRecommendationShowsAToastAndKeepsTheSeriesBooksForLater) {
+    zuvo::BookInfo sibling;
+    sibling.bookId = 8;
+    control->collection.items.push_back(sibling);
+    server.json(kRecommend, 500, nullptr);
+    open();
+    ASSERT_TRUE(waitUntil([&] { return !calls("showToast").empty(); }));
+    EXPECT_EQ(std::get<std::string>(calls("showToast")[0].args.at(0)), local("GetRecommenFaildTips"));
+    EXPECT_EQ(control->recommendedBooks.size(), 1u);
+    EXPECT_EQ(tileCount(), 0);
+}
+
+TEST_F(EndScreen, ButtonsAndSwipes) {
+    recommend({});
+    int* lastPage = count("kShowBookLastPage");
+    int* quiz = count("kShowBookQuestionLayer");
+    openAndWait();
+    auto* buy = dynamic_cast<engine::ui::Button*>(zuvo::CommonFunction::TLSeekNodeByName(layer, "buy_collect_book_btn"));
+    ASSERT_NE(buy, nullptr);
+    EXPECT_EQ(buy->getTitleText(), " 订阅 19.90 元 ");
+    layer->onClickBuyBookBtn(buy);
+    EXPECT_EQ(calls("buyCollectionBook").size(), 1u);
+
+    control->currentPage = 2;
+    layer->onReadAgainBtn(nullptr);
+    EXPECT_EQ(control->currentPage, 0);
+    EXPECT_EQ(*lastPage, 1);
+
+    const engine::Vec2 start(20, 400);
+    struct Case {
+        bool hasQuiz;
+        float dx;
+        int lastPage, quiz;
+    } cases[] = {{false, 5, 0, 0}, {false, -30, 0, 0}, {false, 6, 1, 0}, {true, 6, 0, 1}};
+    for (const auto& c : cases) {
+        *lastPage = *quiz = 0;
+        control->hasQuiz = c.hasQuiz;
+        control->currentPage = 0;
+        touchBegan(start);
+        touchEnded(start + engine::Vec2(c.dx, 0));
+        EXPECT_EQ(*lastPage, c.lastPage) << c.dx;
+        EXPECT_EQ(*quiz, c.quiz) << c.dx;
+        if (c.lastPage) EXPECT_EQ(control->currentPage, 3);
+    }
+}
+
+} // namespace
