@@ -20,16 +20,23 @@
 #include <vector>
 
 #include "App/CommonFunction.h"
+#include "App/GameDataManager.h"
 #include "App/GameManager.h"
 #include "App/Interface.h"
 #include "Book/BookBaseLayer.h"
 #include "Book/BookEndScene.h"
 #include "Book/BookLoadControl.h"
+#include "Book/BookPlayControl.h"
 #include "Book/BookPlayLayer.h"
+#include "Book/BookPageContent.h"
+#include "Book/BookPageSprite.h"
 #include "Book/BookPrepareLayer.h"
 #include "Book/ImageViewItem.h"
 #include "Book/StartSceneWin32.h"
 #include "DesktopHost.h"
+#include "Network/ImageDownLoad.h"
+#include "Network/NetworkManager.h"
+#include "Network/ResDownLoadManager.h"
 #include "SampleServer.h"
 #include "Trace.h"
 #include "audio/AudioEngine.h"
@@ -241,7 +248,8 @@ bool reachable(const std::string& hostPort, std::string& why) {
     client.set_read_timeout(5, 0);
     auto res = client.Get("/book_list.json");
     if (!res) {
-        why = httplib::to_string(res.error());
+        why = res.error() == httplib::Error::Connection ? "the connection was refused or failed"
+                                                         : "request failed (" + httplib::to_string(res.error()) + ")";
         return false;
     }
     if (res->status != 200) {
@@ -269,6 +277,10 @@ int main(int argc, char** argv) {
     std::unique_ptr<desktop::SampleServer> server;
     std::string hostPort = options.server;
     if (hostPort.empty()) {
+        if (!std::filesystem::exists(options.samples + "/server/book_list.json")) {
+            std::fprintf(stderr, "zuvo-desktop: no sample book list at %s/server/book_list.json\n", options.samples.c_str());
+            return 1;
+        }
         server = std::make_unique<desktop::SampleServer>(options.samples, ZUVO_SAMPLE_PACKAGES);
         if (!server->start()) {
             std::fprintf(stderr, "zuvo-desktop: cannot start the sample back-end on 127.0.0.1\n");
@@ -300,7 +312,6 @@ int main(int argc, char** argv) {
     files->setDefaultResourceRootPath(std::string(ZUVO_SOURCE_DIR) + "/Resources/");
     zuvo::GameManager::getInstance()->runSceneType = zuvo::GameManager::kSceneBook;
     engine::AndroidRenderer::surfaceCreated(750, 1334, &androidAppInit);
-    files->addSearchPath("book");
     zuvo::StartSceneWin32::setBookListServer(hostPort);
 
     auto* director = engine::Director::getInstance();
@@ -310,7 +321,7 @@ int main(int argc, char** argv) {
     dispatcher->addCustomEventListener("kUpdateDownLoadProgress", [&](engine::EventCustom* e) {
         auto* v = static_cast<engine::Float*>(e->getUserData());
         float p = v ? v->getValue() : 0;
-        if (p >= 1 || p - lastProgress >= 0.25f) {
+        if ((p >= 1 && lastProgress < 1) || p - lastProgress >= 0.25f) {
             lastProgress = p;
             Trace::line("event", "kUpdateDownLoadProgress %.0f%%", p * 100);
         }
@@ -330,7 +341,8 @@ int main(int argc, char** argv) {
     Observer observer;
     enum class Step { PickBook, Prepare, Reading, Quiz, End } step = Step::PickBook;
     double listShownAt = -1, prepareReadyAt = -1, endAt = -1, quizAt = -1;
-    bool answered = false;
+    bool answered = false, touchedSprite = false;
+    double readingAt = -1;
     std::string failure;
     int exitCode = 0;
     auto wallStart = std::chrono::steady_clock::now();
@@ -420,6 +432,22 @@ int main(int argc, char** argv) {
             }
             step = Step::Reading;
         } else if (step == Step::Reading) {
+            // On the first page, touch a speaking sprite once, as a child would.
+            auto* reading = findNode<zuvo::BookPlayLayer>(scene);
+            if (!touchedSprite && reading && reading->getPageIndex() == 0 && !reading->isTurning()) {
+                if (readingAt < 0) readingAt = t;
+                auto* page = reading->getPageNode();
+                if (t - readingAt >= 1.0 && page && page->getBackground()) {
+                    touchedSprite = true;
+                    for (auto* child : page->getBackground()->getChildren()) {
+                        auto* sprite = dynamic_cast<zuvo::BookPageSprite*>(child);
+                        if (!sprite || !sprite->getModel() || sprite->getModel()->sound.empty()) continue;
+                        Trace::line("input", "tap sprite %d (%s)", sprite->getTag(), sprite->getModel()->image.c_str());
+                        tapAt(sprite);
+                        break;
+                    }
+                }
+            }
             if (dynamic_cast<zuvo::BookEndScene*>(scene)) {
                 Trace::line("done", "end of the book after %zu pages", observer.pagesShown().size());
                 step = Step::Quiz;
@@ -468,9 +496,14 @@ int main(int argc, char** argv) {
         director->end();
         director->purgeImmediately();
     }
+    zuvo::NetworkManager::purgeInstance();
+    zuvo::ImageDownLoad::purgeInstance();
+    zuvo::ResDownLoadManager::purgeInstance();
     engine::network::HttpClient::destroyInstance();
     engine::AudioEngine::end();
     zuvo::BookLoadControl::purgeInstance();
+    zuvo::BookPlayControl::purgeInstance();
+    zuvo::GameDataManager::purgeInstance();
     zuvo::Interface::purgeInstance();
     engine::setLogCapture({});
     if (server) server->stop();

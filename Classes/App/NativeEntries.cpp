@@ -6,6 +6,7 @@
 #include "App/GameDataManager.h"
 #include "App/GameManager.h"
 #include "Book/BookLoadControl.h"
+#include "Book/PrePareScene.h"
 #include "Game/ResourcesManager.h"
 #include "base/Value.h"
 #include "events/EventDispatcher.h"
@@ -37,6 +38,10 @@ JNIEXPORT void JNICALL Java_org_zuvo_app_AppActivity_startPlay(JNIEnv* env, jcla
     std::string folder = JniHelper::jstring2string(env, bookDir);
     std::string collection = JniHelper::jstring2string(env, collectionJson);
     zuvo::BookLoadControl::getInstance()->startPlay(book, folder, page, collection);
+    // startPlay opens no screen; in the book player the prepare scene follows, once the view exists.
+    if (GameManager::getInstance()->getRunSceneType() == GameManager::kSceneBook && engine::Director::exists() &&
+        engine::Director::getInstance()->getOpenGLView())
+        PrePareScene::enterPlayer();
 }
 
 JNIEXPORT void JNICALL Java_org_zuvo_app_AppActivity_noticeScreenRotate(JNIEnv*, jclass, jint orientation, jint width,

@@ -1,6 +1,7 @@
 #include "Book/BookPageContent.h"
 
 #include <cmath>
+#include <string>
 #include <new>
 
 #include "Book/BookLoadControl.h"
@@ -74,7 +75,13 @@ bool BookPageContent::init() {
 void BookPageContent::displayPage() {
     auto* control = BookPlayControl::getInstance();
     if (!_page.image.empty()) {
-        _background = engine::Sprite::create(control->imageFilePath(_page.image));
+        std::string path = control->imageFilePath(_page.image);
+        _background = engine::Sprite::create(path);
+        // A book with a key may keep its pictures enciphered: the host deciphers them.
+        if (!_background && !BookLoadControl::getInstance()->detail.encryptKey.empty()) {
+            if (auto* texture = control->decodeImgRes(path, "key_" + std::to_string(_page.index)))
+                _background = engine::Sprite::createWithTexture(texture);
+        }
     } else if (!_page.sprites.empty()) {
         // The first sprite serves as the picture, with its own sound and touch.
         _background = control->createBookSprite(_bookId, _page.sprites.front());

@@ -76,7 +76,6 @@ protected:
         host.on("org/zuvo/app/CryptoHelper", "decryptString", [this](const engine::HostCall& c) -> engine::JavaValue {
             return decipher(std::get<std::string>(c.args.at(0)));
         });
-        engine::FileUtils::getInstance()->addSearchPath("book");
     }
 
     void TearDown() override {

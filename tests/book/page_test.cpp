@@ -67,6 +67,22 @@ TEST_F(Page, SpritePositionsFollowTheWindowAndNeedBothCoordinates) {
     EXPECT_EQ(sprite(page, 2)->getPosition(), engine::Vec2(0, 0));
 }
 
+TEST_F(Page, MissingFilesGiveMissingSpritesAndAnEmptyPage) {
+    std::string folder = makeBook(R"([
+        {"page":{"image":"gone.png","spriteset":[{"sprite":{"image":"x.png"}},{"sprite":{"image":"dot.png","tag":"1"}}]}},
+        {"page":{"image":"","spriteset":[{"sprite":{"image":"gone.png"}}]}},
+        {"page":{"image":"bg.png","spriteset":[{"sprite":{"image":"bg.png"}},{"sprite":{"image":"gone.png","tag":"1"}},
+          {"sprite":{"image":"","tag":"2"}}],
+          "animationgroupset":[{"animationgroup":[{"spritetag":"1","animationtype":"spawn","animationset":[]}]}]}}])");
+    booktest::writePng(folder + "/bg.png", 4, 4, [](int, int) { return 0xFFFFFFFFu; });
+    EXPECT_EQ(show(0)->getBackground(), nullptr);
+    EXPECT_EQ(show(1)->getBackground(), nullptr);
+    auto* page = show(2);
+    ASSERT_NE(page->getBackground(), nullptr);
+    EXPECT_EQ(page->getBackground()->getChildrenCount(), 0u);
+    frames(2);
+}
+
 TEST_F(Page, AutoAnimationsStartWithThePageAndTouchOnlyGroupsRunNothing) {
     openSampleBook(1001);
     auto* page = show(0);
@@ -228,6 +244,34 @@ TEST_F(Decipher, SoundsNeedAConfiguredKeyAndLandBesideTheFile) {
     booktest::writeText(bare, "x");
     EXPECT_EQ(control->decodeSoundRes(bare), bare + "_0.mp3");
     EXPECT_EQ(control->decodeSoundRes(writablePath() + "missing.mp3"), "");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Decipher, AnEncipheredPagePictureIsDecipheredByTheHostWhenTheBookHasAKey) {
+    std::string folder = makeBook(R"([{"page":{"index":"0","image":"secret.png"}}])");
+    std::string plain = writablePath() + "plain.png";
+    booktest::writePng(plain, 8, 4, [](int, int) { return 0x336699FFu; });
+    std::string bytes = booktest::readText(plain);
+    booktest::writeText(folder + "/secret.png", std::string(bytes.rbegin(), bytes.rend()));
+    host.on("org/zuvo/app/CryptoHelper", "decryptRes", [this](const engine::HostCall& c) -> engine::JavaValue {
+        keys.push_back(std::get<std::string>(c.args.at(1)));
+        std::string enciphered = booktest::readText(std::get<std::string>(c.args.at(0)));
+        std::string back(enciphered.rbegin(), enciphered.rend());
+        zuvo::GameDataManager::getInstance()->setDecryptedData(reinterpret_cast<const unsigned char*>(back.data()),
+                                                               static_cast<int>(back.size()));
+        return std::string();
+    });
+    const auto& page = BookLoadControl::getInstance()->detail.pages.at(0);
+    EXPECT_EQ(BookPageContent::create(1, page, nullptr)->getBackground(), nullptr);  // no key: no deciphering
+    EXPECT_TRUE(keys.empty());
+    BookLoadControl::getInstance()->detail.encryptKey = "k";
+    auto* content = BookPageContent::create(1, page, nullptr);
+    ASSERT_NE(content->getBackground(), nullptr);
+    EXPECT_EQ(content->getBackground()->getContentSize(), engine::Size(8, 4));
+    EXPECT_EQ(keys, std::vector<std::string>{"k"});
 }
 
 } // namespace

@@ -173,6 +173,21 @@ TEST_F(Reading, PausingDuringTheBeginDelayStillStartsTheNarration) {
     EXPECT_EQ(AudioEngine::getState(layer->getSoundId()), AudioEngine::AudioState::PLAYING);
 }
 
+TEST_F(Reading, ResumingWithNoNarrationLoadedCountsTheBeginDelayAnew) {
+    open();
+    step(2.6f);
+    ASSERT_TRUE(layer->isSoundFinished());
+    tapNode("read_mode_checkbox");  // also cancels the pending turn
+    tapNode("pause_play_checkbox");
+    tapNode("pause_play_checkbox");
+    EXPECT_FALSE(layer->isPaused());
+    step(0.45f);
+    EXPECT_EQ(layer->getSoundId(), AudioEngine::INVALID_AUDIO_ID);
+    step(0.1f);
+    EXPECT_EQ(narration(), "narration_0.wav");
+    EXPECT_EQ(calls("pauseBook").size(), 0u);  // the host's notices are no-ops
+}
+
 TEST_F(Reading, HostPauseHoldsTheNarrationUntilTheChildActs) {
     open();
     step(0.6f);
@@ -274,6 +289,32 @@ TEST_F(Reading, DoubleTapTogglesZoomAndSlowTapsDoNothing) {
     EXPECT_FLOAT_EQ(page->getScale(), 1);
 }
 
+TEST_F(Reading, ZoomedPageFollowsTheFingerUntilItsEdgeThenSwipes) {
+    open(2);
+    tapNode("read_mode_checkbox");
+    tap(engine::Vec2(375, 667));
+    step(0.1f);
+    tap(engine::Vec2(375, 667));
+    step(0.3f);
+    auto* page = layer->getPageNode();
+    ASSERT_FLOAT_EQ(page->getScale(), 2);
+    engine::Node* bg = page->getBackground();
+    touchBegan(engine::Vec2(400, 600));
+    touchMoved(engine::Vec2(410, 600));
+    touchMoved(engine::Vec2(430, 610));
+    touchEnded(engine::Vec2(430, 610));
+    EXPECT_EQ(bg->getPosition(), engine::Vec2(395, 677));
+    EXPECT_EQ(layer->getPageIndex(), 2);
+    step(0.3f);
+    // Past the horizontal limit (a quarter of the width per unit of zoom) the drag turns the page.
+    touchBegan(engine::Vec2(400, 600));
+    touchMoved(engine::Vec2(401, 600));
+    touchMoved(engine::Vec2(700, 600));
+    touchEnded(engine::Vec2(700, 600));
+    EXPECT_EQ(bg->getPositionX(), 395);
+    EXPECT_EQ(layer->getPageIndex(), 1);
+}
+
 TEST_F(Reading, PinchBeyondTwoEasesBackToTwo) {
     open();
     tapNode("read_mode_checkbox");
@@ -294,10 +335,12 @@ TEST_F(Reading, PinchBeyondTwoEasesBackToTwo) {
 TEST_F(Reading, RotationRebuildsPanelAndPageForTheNewOrientation) {
     open(1);
     engine::Node* oldPage = layer->getPageNode();
+    oldPage->retain();
     director()->getEventDispatcher()->dispatchCustomEvent("kNoticeScreenRotate", engine::Integer::create(2));
     step(0.1f);
     EXPECT_EQ(BookLoadControl::getInstance()->orientation, 2);
-    EXPECT_NE(layer->getPageNode(), oldPage);
+    EXPECT_EQ(oldPage->getParent(), nullptr);
+    oldPage->release();
     EXPECT_EQ(pages(), 1u);
     EXPECT_EQ(layer->getSlider()->getContentSize().width, 840);
     EXPECT_EQ(label(), "2/4");

@@ -7,6 +7,8 @@
 #include "Book/BookEndScene.h"
 #include "Book/BookPlayLayer.h"
 #include "Book/LoadingLayer.h"
+#include "Book/ImageViewItem.h"
+#include "Network/ImageDownLoad.h"
 #include "App/CommonFunction.h"
 #include "Book/PlayBookScene.h"
 #include "Book/PrePareScene.h"
@@ -261,6 +263,56 @@ TEST_F(StartScene, ABodyThatIsNotAnArrayShowsAnEmptyStrip) {
     auto* start = run(R"({"bookId":7})");
     EXPECT_TRUE(start->getBooks().empty());
     EXPECT_EQ(start->getListView()->getItems().size(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+class ImageItem : public booktest::BookTest {
+protected:
+    void TearDown() override {
+        zuvo::ImageDownLoad::purgeInstance();
+        booktest::BookTest::TearDown();
+    }
+    void waitFor(const std::function<bool()>& done) {
+        for (int i = 0; i < 400 && !done(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            frames(1);
+        }
+    }
+    zuvo_test::TestHttpServer server;
+};
+
+TEST_F(ImageItem, ShowsThePlaceholderUntilItsPictureArrives) {
+    server.on("GET", "/p.png", zuvo_test::TestHttpServer::Reply::file(sampleBook(1001) + "/sun.png"));
+    auto* item = zuvo::ImageViewItem::create("common_ui/book_item.png");
+    ASSERT_NE(item, nullptr);
+    scene()->addChild(item);
+    EXPECT_EQ(item->getContentSize(), engine::Size(160, 210));
+    int completed = 0;
+    std::string file = writablePath() + "p.png";
+    item->downloadImage(server.url("/p.png"), file, "picture_1", [&] { ++completed; });
+    waitFor([&] { return completed > 0; });
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(item->getRenderFile(), file);
+    EXPECT_EQ(item->getContentSize(), engine::Size(96, 96));
+}
+
+TEST_F(ImageItem, LeavingTheStageStopsListening) {
+    server.on("GET", "/p.png", zuvo_test::TestHttpServer::Reply::file(sampleBook(1001) + "/sun.png").withDelay(100));
+    auto* item = zuvo::ImageViewItem::create("common_ui/book_item.png");
+    item->retain();
+    scene()->addChild(item);
+    int completed = 0;
+    std::string file = writablePath() + "p.png";
+    item->downloadImage(server.url("/p.png"), file, "picture_2", [&] { ++completed; });
+    item->removeFromParent();
+    waitFor([&] { return std::filesystem::exists(file); });
+    frames(5);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(completed, 0);
+    item->release();
 }
 
 } // namespace

@@ -61,7 +61,6 @@ protected:
         const char* base = zuvo::javaclass::kBaseActivity;
         host.on(base, "getServerDomainName", [this](const engine::HostCall&) { return engine::JavaValue(server.url("")); });
         host.answer(zuvo::javaclass::kBookActivity, "getIsOpenQuestion", true);
-        engine::FileUtils::getInstance()->addSearchPath("book");
         control = zuvo::BookLoadControl::getInstance();
         control->bookFolder = writablePath() + std::to_string(kBookId);
         control->book.bookId = kBookId;

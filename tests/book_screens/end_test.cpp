@@ -312,7 +312,9 @@ TEST_F(EndScreen, ButtonsAndSwipes) {
         touchEnded(start + engine::Vec2(c.dx, 0));
         EXPECT_EQ(*lastPage, c.lastPage) << c.dx;
         EXPECT_EQ(*quiz, c.quiz) << c.dx;
-        if (c.lastPage) EXPECT_EQ(control->currentPage, 3);
+        if (c.lastPage) {
+            EXPECT_EQ(control->currentPage, 3);
+        }
     }
 }
 

@@ -245,7 +245,9 @@ TEST_F(QuizScreen, SwipeGoesBackToTheLastPageOrOnToTheEndScreen) {
         touchEnded(start + engine::Vec2(c.dx, 0));
         EXPECT_EQ(*lastPage, c.lastPage) << c.dx;
         EXPECT_EQ(*endShown, c.endShown) << c.dx;
-        if (c.lastPage) EXPECT_EQ(control->currentPage, 3);
+        if (c.lastPage) {
+            EXPECT_EQ(control->currentPage, 3);
+        }
     }
 }
 

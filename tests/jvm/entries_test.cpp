@@ -5,6 +5,7 @@
 #include "App/GameDataManager.h"
 #include "App/GameManager.h"
 #include "Book/BookLoadControl.h"
+#include "Book/PrePareScene.h"
 #include "Game/ResourcesManager.h"
 #include "base/Value.h"
 #include "events/EventDispatcher.h"
@@ -111,6 +112,31 @@ TEST_F(JvmEntriesTest, StartPlayHandsTheBookToTheLoader) {
     EXPECT_EQ(loader->collection.name, "海底");
     for (jobject o : {static_cast<jobject>(book), static_cast<jobject>(folder), static_cast<jobject>(collection), static_cast<jobject>(c)})
         env()->DeleteLocalRef(o);
+    zuvo::BookLoadControl::purgeInstance();
+}
+
+TEST_F(JvmEntriesTest, StartPlayInTheBookPlayerOpensThePrepareScene) {
+    jclass c = jvmtest::findClass(kBook);
+    jmethodID startPlay = jvmtest::staticMethod(
+        c, "startPlay", "(Ljava/lang/String;Ljava/lang/String;ILjava/lang/String;)V");
+    jstring book = jvmtest::text(R"({"bookId": 78, "name": "b", "collectId": 0})");
+    jstring folder = jvmtest::text("/nonexistent/books/78");
+
+    // Outside the book player the entry only hands the book over.
+    GameManager::getInstance()->runSceneType = 0;
+    JVOID(env()->CallStaticVoidMethod(c, startPlay, book, folder, 0, nullptr));
+    Director::getInstance()->mainLoop(1.0f / 60);
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), nullptr);
+
+    GameManager::getInstance()->runSceneType = 1;
+    JVOID(env()->CallStaticVoidMethod(c, startPlay, book, folder, 0, nullptr));
+    jvmtest::expectNoException();
+    Director::getInstance()->mainLoop(1.0f / 60);
+    EXPECT_NE(dynamic_cast<zuvo::PrePareScene*>(Director::getInstance()->getRunningScene()), nullptr);
+
+    for (jobject o : {static_cast<jobject>(book), static_cast<jobject>(folder), static_cast<jobject>(c)})
+        env()->DeleteLocalRef(o);
+    noEngineYet();
     zuvo::BookLoadControl::purgeInstance();
 }
 
