@@ -4,6 +4,7 @@
 
 #include "App/GameDataManager.h"
 #include "App/Interface.h"
+#include "App/ZuvoLog.h"
 #include "Book/BookLoadControl.h"
 #include "Book/BookPlayControl.h"
 #include "Network/NetworkManager.h"
@@ -11,9 +12,11 @@
 #include "audio/AudioEngine.h"
 #include "base/Value.h"
 #include "events/EventDispatcher.h"
+#include "events/EventListener.h"
 #include "scene/Director.h"
 #include "scene/GLView.h"
 #include "ui/CheckBox.h"
+#include "ui/Widget.h"
 #include "ui/layout/LayoutLoader.h"
 #include "visual/SpriteFrameCache.h"
 #include "visual/TextureCache.h"
@@ -119,6 +122,33 @@ void BookBaseLayer::onShareBookBtn(engine::Ref*) {
     }
     std::string link = std::string(kBookSharePage) + "/reader/cover.htm?bookId=" + std::to_string(book.bookId);
     Interface::getInstance()->shareBook(book.name, "我家宝贝喜欢读这本绘本，分享给你哦！", link, book.coverUrl, book.bookId);
+}
+
+engine::Node* BookBaseLayer::loadScreenLayout(const std::string& name) {
+    std::string file = getCsbName(name);
+    engine::Node* root = engine::LayoutLoader::createNode(file);
+    if (!root) {
+        ZLOGD("%s: no layout %s", name.c_str(), file.c_str());
+        return nullptr;
+    }
+    addChild(root, 0, name);
+    return root;
+}
+
+void BookBaseLayer::bindClick(engine::Node* node, std::function<void(engine::Ref*)> fn) {
+    auto* w = dynamic_cast<engine::ui::Widget*>(node);
+    if (!w) return;
+    w->addClickEventListener(std::move(fn));
+    AdaptiveUI(w);
+}
+
+void BookBaseLayer::listenForBackKey() {
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* e) {
+        if (code == engine::EventKeyboard::KeyCode::KEY_BACK) onGoBackButton(this);
+        e->stopPropagation();
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 }
 
 } // namespace zuvo

@@ -2,6 +2,7 @@
 // Base of every screen of the book player: UI scaling to the device, the portrait or
 // landscape layout file, the rebuild on a rotation notice, and the shared back, share and
 // collect actions.
+#include <functional>
 #include <string>
 #include "scene/Scene.h"
 
@@ -43,6 +44,12 @@ public:
 protected:
     BookBaseLayer();
     void onRotate(int orientation);
+    // Loads the screen's portrait or landscape layout and adds it under `name`; null (logged) when missing.
+    engine::Node* loadScreenLayout(const std::string& name);
+    // A click on a widget node (nothing when the node is not a widget), with the button's stretch undone.
+    void bindClick(engine::Node* node, std::function<void(engine::Ref*)> fn);
+    // The device's back key leaves the player.
+    void listenForBackKey();
 
     int _bookId = 0;
     float _fitScale = 1;

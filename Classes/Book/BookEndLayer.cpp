@@ -93,12 +93,7 @@ void BookEndLayer::onEnter() {
             engine::AudioEngine::play2d(answered ? "sound/first_answer.mp3" : "sound/finish_read.mp3");
         },
         0.6f, "delayPlaySound");
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* e) {
-        if (code == engine::EventKeyboard::KeyCode::KEY_BACK) onGoBackButton(this);
-        e->stopPropagation();
-    };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    listenForBackKey();
 }
 
 void BookEndLayer::onExit() {
@@ -120,34 +115,23 @@ void BookEndLayer::displayUI() {
     _bookList = nullptr;
     _tipsLabel = _buyPanel = _buyButton = _autoPlayBox = nullptr;
     _countdownLabel = nullptr;
-    std::string file = getCsbName("BookEndLayer");
-    engine::Node* root = engine::LayoutLoader::createNode(file);
-    if (!root) {
-        ZLOGD("BookEndLayer: no layout %s", file.c_str());
-        return;
-    }
-    addChild(root, 0, "BookEndLayer");
+    engine::Node* root = loadScreenLayout("BookEndLayer");
+    if (!root) return;
     auto find = [root](const char* name) { return CommonFunction::TLSeekNodeByName(root, name); };
-    auto click = [this](engine::Node* node, std::function<void(engine::Ref*)> fn) {
-        auto* w = dynamic_cast<engine::ui::Widget*>(node);
-        if (!w) return;
-        w->addClickEventListener(fn);
-        AdaptiveUI(w);
-    };
     if (auto* background = dynamic_cast<engine::ui::Widget*>(find("background"))) background->setSwallowTouches(false);
-    click(find("goback_app_button"), [this](engine::Ref* s) { onGoBackButton(s); });
-    click(find("read_again_btn"), [this](engine::Ref* s) { onReadAgainBtn(s); });
-    click(find("read_next_btn"), [this](engine::Ref* s) { onReadNextBtn(s); });
+    bindClick(find("goback_app_button"), [this](engine::Ref* s) { onGoBackButton(s); });
+    bindClick(find("read_again_btn"), [this](engine::Ref* s) { onReadAgainBtn(s); });
+    bindClick(find("read_next_btn"), [this](engine::Ref* s) { onReadNextBtn(s); });
     auto* control = BookLoadControl::getInstance();
     _autoPlayBox = find("auto_play_checkbox");
     if (auto* box = dynamic_cast<engine::ui::CheckBox*>(_autoPlayBox)) box->setSelected(control->autoPlay);
-    click(find("auto_play_touch_panel"), [this](engine::Ref* s) { onAutoPlayCheckBox(s); });
+    bindClick(find("auto_play_touch_panel"), [this](engine::Ref* s) { onAutoPlayCheckBox(s); });
     _tipsLabel = find("tips_label");
     if (_tipsLabel) _tipsLabel->setVisible(false);
-    click(find("share_book_btn"), [this](engine::Ref* s) { onShareBookBtn(s); });
+    bindClick(find("share_book_btn"), [this](engine::Ref* s) { onShareBookBtn(s); });
     if (auto* collect = dynamic_cast<engine::ui::CheckBox*>(find("collect_book_checkbox"))) {
         collect->setSelected(!Interface::getInstance()->getIsCollectBook(_bookId));
-        click(collect, [this](engine::Ref* s) { onCollectCheckBox(s); });
+        bindClick(collect, [this](engine::Ref* s) { onCollectCheckBox(s); });
     }
     _bookList = dynamic_cast<engine::ui::ListView*>(find("book_list"));
     _buyPanel = find("buy_collect_panel");
@@ -156,10 +140,10 @@ void BookEndLayer::displayUI() {
         panel->addClickEventListener([this](engine::Ref* s) { onClickBookDescription(s); });
     }
     if (_buyPanel) {
-        click(CommonFunction::TLSeekNodeByName(_buyPanel, "buy_discreption_btn"),
+        bindClick(CommonFunction::TLSeekNodeByName(_buyPanel, "buy_discreption_btn"),
               [this](engine::Ref* s) { onClickBookDescription(s); });
         _buyButton = CommonFunction::TLSeekNodeByName(_buyPanel, "buy_collect_book_btn");
-        click(_buyButton, [this](engine::Ref* s) { onClickBuyBookBtn(s); });
+        bindClick(_buyButton, [this](engine::Ref* s) { onClickBuyBookBtn(s); });
         if (auto* button = dynamic_cast<engine::ui::Button*>(_buyButton))
             button->setTitleText(buyTitle(control->collection.price));
     }

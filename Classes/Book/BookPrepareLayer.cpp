@@ -66,12 +66,7 @@ bool BookPrepareLayer::init() {
 
 void BookPrepareLayer::onEnter() {
     BookBaseLayer::onEnter();
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* e) {
-        if (code == engine::EventKeyboard::KeyCode::KEY_BACK) onGoBackButton(this);
-        e->stopPropagation();
-    };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    listenForBackKey();
 
     // A failed download is started again by a tap on its star.
     auto* touch = engine::EventListenerTouchOneByOne::create();
@@ -292,35 +287,24 @@ void BookPrepareLayer::displayUI() {
     _frame = _bottomPanel = _playButton = _autoPlayBox = _tipsLabel = nullptr;
     _star = _wave = nullptr;
     _progressLabel = nullptr;
-    std::string file = getCsbName("BookPrepareLayer");
-    engine::Node* root = engine::LayoutLoader::createNode(file);
-    if (!root) {
-        ZLOGD("BookPrepareLayer: no layout %s", file.c_str());
-        return;
-    }
-    addChild(root, 0, "BookPrepareLayer");
+    engine::Node* root = loadScreenLayout("BookPrepareLayer");
+    if (!root) return;
     auto find = [root](const char* name) { return CommonFunction::TLSeekNodeByName(root, name); };
-    auto click = [this](engine::Node* node, std::function<void(engine::Ref*)> fn) {
-        auto* w = dynamic_cast<engine::ui::Widget*>(node);
-        if (!w) return;
-        w->addClickEventListener(fn);
-        AdaptiveUI(w);
-    };
     _frame = find("book_detail_background");
     AdaptiveUI(_frame);
-    click(find("goback_app_button"), [this](engine::Ref* s) { onGoBackButton(s); });
+    bindClick(find("goback_app_button"), [this](engine::Ref* s) { onGoBackButton(s); });
     _bottomPanel = find("book_detail_bottom");
     _playButton = find("play_book_button");
-    click(_playButton, [this](engine::Ref* s) { startPlayBookScene(s); });
-    click(find("share_book_btn"), [this](engine::Ref* s) { onShareBookBtn(s); });
+    bindClick(_playButton, [this](engine::Ref* s) { startPlayBookScene(s); });
+    bindClick(find("share_book_btn"), [this](engine::Ref* s) { onShareBookBtn(s); });
     if (auto* collect = dynamic_cast<engine::ui::CheckBox*>(find("collect_book_checkbox"))) {
         collect->setSelected(!Interface::getInstance()->getIsCollectBook(_bookId));
-        click(collect, [this](engine::Ref* s) { onCollectCheckBox(s); });
+        bindClick(collect, [this](engine::Ref* s) { onCollectCheckBox(s); });
     }
     _autoPlayBox = find("auto_play_checkbox");
     if (auto* box = dynamic_cast<engine::ui::CheckBox*>(_autoPlayBox))
         box->setSelected(BookLoadControl::getInstance()->autoPlay);
-    click(find("auto_play_touch_panel"), [this](engine::Ref* s) { onAutoPlayCheckBox(s); });
+    bindClick(find("auto_play_touch_panel"), [this](engine::Ref* s) { onAutoPlayCheckBox(s); });
     _tipsLabel = find("tips_label");
     if (_tipsLabel) _tipsLabel->setVisible(false);
 

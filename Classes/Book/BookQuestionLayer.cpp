@@ -76,12 +76,7 @@ bool BookQuestionLayer::init() {
 
 void BookQuestionLayer::onEnter() {
     BookBaseLayer::onEnter();
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* e) {
-        if (code == engine::EventKeyboard::KeyCode::KEY_BACK) onGoBackButton(this);
-        e->stopPropagation();
-    };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    listenForBackKey();
 }
 
 void BookQuestionLayer::onExit() {
@@ -116,23 +111,12 @@ void BookQuestionLayer::displayUI() {
         return;
     }
     _pageView = nullptr;
-    std::string file = getCsbName("BookQuestionLayer");
-    engine::Node* root = engine::LayoutLoader::createNode(file);
-    if (!root) {
-        ZLOGD("BookQuestionLayer: no layout %s", file.c_str());
-        return;
-    }
-    addChild(root, 0, "BookQuestionLayer");
+    engine::Node* root = loadScreenLayout("BookQuestionLayer");
+    if (!root) return;
     auto find = [root](const char* name) { return CommonFunction::TLSeekNodeByName(root, name); };
     if (auto* background = dynamic_cast<engine::ui::Widget*>(find("background"))) background->setSwallowTouches(false);
-    auto click = [this](engine::Node* node, std::function<void(engine::Ref*)> fn) {
-        auto* w = dynamic_cast<engine::ui::Widget*>(node);
-        if (!w) return;
-        w->addClickEventListener(fn);
-        AdaptiveUI(w);
-    };
-    click(find("go_home_button"), [this](engine::Ref* s) { onGoBackButton(s); });
-    click(find("quention_sound_button"), [this](engine::Ref* s) { onPlaySoundBtn(s); });
+    bindClick(find("go_home_button"), [this](engine::Ref* s) { onGoBackButton(s); });
+    bindClick(find("quention_sound_button"), [this](engine::Ref* s) { onPlaySoundBtn(s); });
     _pageView = dynamic_cast<engine::ui::PageView*>(find("question_pageview"));
     if (_pageView) _pageView->setSwallowTouches(false);
     _questionCount = static_cast<int>(BookLoadControl::getInstance()->quiz.questions.size());

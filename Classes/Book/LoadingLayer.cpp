@@ -16,13 +16,8 @@ bool LoadingLayer::init() {
 
 void LoadingLayer::displayUI() {
     if (auto* old = getChildByName("LoadingLayer")) removeChild(old);
-    std::string file = getCsbName("LoadingLayer");
-    engine::Node* root = engine::LayoutLoader::createNode(file);
-    if (!root) {
-        ZLOGD("LoadingLayer: no layout %s", file.c_str());
-        return;
-    }
-    addChild(root, 0, "LoadingLayer");
+    engine::Node* root = loadScreenLayout("LoadingLayer");
+    if (!root) return;
     if (auto* background = CommonFunction::TLSeekNodeByName(root, "background")) {
         if (auto* back = dynamic_cast<engine::ui::Widget*>(CommonFunction::TLSeekNodeByName(background, "goback_app_button")))
             back->addClickEventListener([this](engine::Ref* s) { onGoBackButton(s); });

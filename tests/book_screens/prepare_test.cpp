@@ -228,7 +228,9 @@ TEST_F(PrepareScreen, QuizComesFromTheCachedFileOrTheServer) {
         if (c.asked) {
             EXPECT_EQ(requestsFor(path).back().query, "bookId=7");
             // The reply's text is kept for the next visit, as it came.
-            if (c.reply.is_string()) EXPECT_EQ(readFile(BookPrepareLayer::questionFile()), c.reply.get<std::string>());
+            if (c.reply.is_string()) {
+                EXPECT_EQ(readFile(BookPrepareLayer::questionFile()), c.reply.get<std::string>());
+            }
         }
         if (c.hasQuiz) {
             ASSERT_EQ(control->quiz.questions.size(), 1u);
