@@ -55,10 +55,17 @@ std::vector<std::string> ImageDownLoadAndroid::getWaitingKeys(const std::string&
 void ImageDownLoadAndroid::loadImage(const std::string& url, const std::string& localPath,
                                      engine::ui::ImageView* view) {
     if (!localPath.empty() && FileUtils::getInstance()->isFileExist(localPath)) {
-        if (view) view->loadTexture(localPath);
+        showNow(view, localPath);
         return;
     }
     downloadImage(url, localPath, view);
+}
+
+void ImageDownLoadAndroid::showNow(engine::ui::ImageView* view, const std::string& path) {
+    if (!view) return;
+    // A download the view waited for before must not replace this picture when it ends.
+    cancelLoadImage(view);
+    view->loadTexture(path);
 }
 
 void ImageDownLoadAndroid::forgetKeyLocked(const std::string& key) {
@@ -73,7 +80,7 @@ void ImageDownLoadAndroid::downloadImage(const std::string& url, const std::stri
                                          engine::ui::ImageView* view) {
     if (url.empty() || localPath.empty()) return;
     if (FileUtils::getInstance()->isFileExist(localPath)) {
-        if (view) view->loadTexture(localPath);
+        showNow(view, localPath);
         return;
     }
     if (view) {

@@ -1,9 +1,9 @@
 #pragma once
 // Queued picture downloads loaded straight into waiting image views (the medal album's
 // cells). FIFO, at most four at a time, one download per pending URL. A view waits for one
-// picture at a time: asking again for the same view, or cancelling it, takes the view off
-// every URL it waited for, so a reused cell never shows another medal's picture. A view
-// calls cancelLoadImage before it is destroyed. GL thread only.
+// picture at a time: asking again for the same view (even for a file already on disk), or
+// cancelling it, takes the view off every URL it waited for, so a reused cell never shows
+// another medal's picture. A view calls cancelLoadImage before it is destroyed. GL thread only.
 #include <functional>
 #include <map>
 #include <mutex>
@@ -42,6 +42,8 @@ public:
 private:
     ImageDownLoadAndroid();
     void startQueued();
+    // Loads a file already on disk into the view, which then waits for nothing else.
+    void showNow(engine::ui::ImageView* view, const std::string& path);
     void onTaskEnded(const engine::network::DownloadTask& task, bool ok);
     // Under the key-list mutex.
     void forgetKeyLocked(const std::string& key);

@@ -217,6 +217,25 @@ TEST_F(ViewDownLoadTest, AReusedViewShowsOnlyItsLatestPicture) {
     EXPECT_EQ(fetched("old"), 1u);
 }
 
+// A reused cell whose new picture is already on disk must not get the old one later.
+TEST_F(ViewDownLoadTest, AReusedViewWithACachedPictureKeepsIt) {
+    ImageDownLoadAndroid* loader = ImageDownLoadAndroid::getInstance();
+    fs::create_directories(writablePath() + "pics");
+    std::ofstream(local("cached"), std::ios::binary) << "cached";
+    auto* byLoad = makeView();
+    auto* byDownload = makeView();
+    const std::string slowUrl = serve("slow", 300);
+    loader->downloadImage(slowUrl, local("slow"), byLoad);
+    loader->downloadImage(slowUrl, local("slow"), byDownload);
+    loader->loadImage(server.url("/cached"), local("cached"), byLoad);
+    loader->downloadImage(server.url("/cached"), local("cached"), byDownload);
+    EXPECT_TRUE(loader->getWaitingKeys(slowUrl).empty());
+    ASSERT_TRUE(waitUntil([&] { return fs::exists(local("slow")) && !loader->isPending(slowUrl); }));
+    waitFor(0.2);
+    EXPECT_EQ(byLoad->getRenderFile(), local("cached"));
+    EXPECT_EQ(byDownload->getRenderFile(), local("cached"));
+}
+
 TEST_F(ViewDownLoadTest, ACancelledViewOrAFailedDownloadLoadsNothing) {
     ImageDownLoadAndroid* loader = ImageDownLoadAndroid::getInstance();
     auto* gone = makeView();

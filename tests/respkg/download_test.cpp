@@ -51,6 +51,8 @@ protected:
     void TearDown() override {
         ResDownLoadManager::purgeInstance();
         waitUntil([] { return !ResDownLoadManager::isDownloading(); });
+        // Every event of the worker reaches listeners on the GL thread.
+        EXPECT_FALSE(heardOffThread);
         engine::network::HttpClient::destroyInstance();
         ResourcesManager::purgeInstance();
         GameDataManager::purgeInstance();
@@ -60,7 +62,9 @@ protected:
     }
 
     void listen(const std::string& name) {
-        director()->getEventDispatcher()->addCustomEventListener(name, [this, name](engine::EventCustom* e) {
+        const std::thread::id gl = std::this_thread::get_id();
+        director()->getEventDispatcher()->addCustomEventListener(name, [this, name, gl](engine::EventCustom* e) {
+            if (std::this_thread::get_id() != gl) heardOffThread = true;
             Seen seen;
             seen.name = name;
             if (name == kProgress) seen.value = static_cast<engine::Float*>(e->getUserData())->getValue();
@@ -117,6 +121,7 @@ protected:
 
     engine::RecordingHost host;
     std::vector<Seen> events;
+    bool heardOffThread = false;
     TempDir scratch;
 };
 
