@@ -225,9 +225,18 @@ void BookEndLayer::refreshBookList() {
     _nextIndex = 0;
     for (int i = 0; i < count; ++i) {
         const BookInfo& book = books[i];
-        // After the current book comes the next one; after a current book at the end of
-        // the list the first one: the server would only send the same list again.
-        if (book.bookId == control->book.bookId) _nextIndex = i + 1 < count ? i + 1 : 0;
+        // After the current book comes the next one. A list that ends with it is asked for
+        // once more (the server may offer one with a book after it); should that end with it
+        // too, the first book comes next, instead of asking without end.
+        if (book.bookId == control->book.bookId) {
+            _nextIndex = i + 1 < count ? i + 1 : 0;
+            if (i + 1 == count && !_askedAgain) {
+                _askedAgain = true;
+                control->recommendedBooks.clear();
+                requestRecommendBookList();
+                return;  // the tiles made so far stay until the reply
+            }
+        }
 
         auto* tile = ImageViewItem::create(kTilePlaceholder);
         if (!tile) continue;

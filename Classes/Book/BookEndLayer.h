@@ -76,6 +76,8 @@ private:
     int _countdown = 5;
     engine::Label* _countdownLabel = nullptr;
     int _nextIndex = 0;
+    // The list was asked for again because it ended with the current book.
+    bool _askedAgain = false;
     engine::Node* _buyPanel = nullptr;
     engine::Node* _buyButton = nullptr;
     engine::Node* _autoPlayBox = nullptr;

@@ -185,6 +185,38 @@ TEST_F(AlphaTouch, Alpha49IsTransparentAndAlpha50Opaque) {
     EXPECT_NEAR(other->getRotation(), 90, 1e-3);
 }
 
+// The far edges (x = width, y = height) lie inside the sprite's box but past its last pixel:
+// they read as transparent instead of a pixel of the next row or past the picture.
+TEST_F(AlphaTouch, FarEdgesOfAnOpaqueSpriteAreTransparent) {
+    booktest::writePng(folder + "/solid.png", 4, 3, [](int, int) { return 0xFF0000FFu; });
+    zuvo::BookPageSpriteModel model;
+    model.image = "solid.png";
+    model.sound = "beep.wav";
+    auto* solid = BookPlayControl::getInstance()->createBookSprite(1, model);
+    ASSERT_NE(solid, nullptr);
+    solid->setAnchorPoint(engine::Vec2(0, 0));
+    solid->setPosition(100, 200);  // whole numbers: the points below land exactly on the edges
+    scene()->addChild(solid);
+    frames(1);
+    const struct {
+        float x, y;
+        bool hit;
+    } cases[] = {
+        {103.5f, 202.5f, true}, {100, 200, true},
+        {104, 200, false},      // x = width, bottom row
+        {104, 202, false},      // x = width, top row: the next row would be outside the picture
+        {102, 203, false},      // y = height
+        {104, 203, false},      // both
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        EXPECT_EQ(solid->AlphaTouchCheck(engine::Vec2(c.x, c.y)), c.hit);
+        engine::AudioEngine::stopAll();
+        tap(engine::Vec2(c.x, c.y));
+        EXPECT_EQ(playing().size(), c.hit ? 1u : 0u);
+    }
+}
+
 TEST_F(AlphaTouch, ASecondTouchRestartsTheSound) {
     auto* speaker = sprite(page, 1);
     tap(world(speaker, 75, 50));

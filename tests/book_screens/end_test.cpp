@@ -1,5 +1,10 @@
 #include "BookScreensTest.h"
 
+#include <algorithm>
+#include <atomic>
+#include <memory>
+
+#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include "App/CommonFunction.h"
@@ -153,17 +158,44 @@ TEST_F(EndScreen, TilesShowLocksAndBadgesAndAPurchaseUnlocksThem) {
     EXPECT_EQ(requestsFor(kRecommend).size(), 1u);
 }
 
-TEST_F(EndScreen, ListEndingWithTheCurrentBookIsNotAskedForAgain) {
-    recommend({bookJson(5, 0x2000), bookJson(7, 0x2000)});
-    openAndWait();
-    waitUntil([] { return false; }, 0.3);
-    EXPECT_EQ(requestsFor(kRecommend).size(), 1u);
-    EXPECT_EQ(control->recommendedBooks.size(), 2u);
-    EXPECT_EQ(tileCount(), 2);
-    EXPECT_EQ(layer->getNextIndex(), 0);
-    // The next book is the first of the list.
-    ASSERT_NE(layer->getCountdownLabel(), nullptr);
-    EXPECT_EQ(layer->getCountdownLabel()->getParent(), layer->getTile(0));
+TEST_F(EndScreen, ListEndingWithTheCurrentBookIsAskedForOnceMore) {
+    // The current book is 7. Each case: the replies in turn, then what the screen shows.
+    struct Case {
+        const char* name;
+        std::vector<std::vector<int>> replies;
+        std::size_t requests;
+        std::vector<int> shown;  // book ids of the tiles
+        int nextIndex;
+    } cases[] = {
+        {"a book after it the second time", {{5, 7}, {7, 9}}, 2, {7, 9}, 1},
+        {"ending with it again", {{5, 7}, {5, 7}}, 2, {5, 7}, 0},
+        {"not last at once", {{7, 5}}, 1, {7, 5}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene()->removeAllChildren();
+        control->recommendedBooks.clear();
+        const std::size_t before = requestsFor(kRecommend).size();
+        auto served = std::make_shared<std::atomic<std::size_t>>(0);
+        const auto replies = c.replies;
+        server.onHandler("GET", kRecommend, [served, replies](const httplib::Request&, httplib::Response& res) {
+            const std::size_t n = std::min<std::size_t>((*served)++, replies.size() - 1);
+            nlohmann::json books = nlohmann::json::array();
+            for (int id : replies[n]) books.push_back(bookJson(id, 0x2000));
+            res.set_content(TestHttpServer::envelope(200, books), "application/json");
+        });
+        int* refreshed = count("kRecommendBookListSuccess");
+        open();
+        ASSERT_TRUE(waitUntil([&] { return *refreshed == static_cast<int>(c.requests); }));
+        waitUntil([] { return false; }, 0.3);
+        EXPECT_EQ(requestsFor(kRecommend).size() - before, c.requests);
+        ASSERT_EQ(control->recommendedBooks.size(), c.shown.size());
+        ASSERT_EQ(tileCount(), static_cast<int>(c.shown.size()));
+        for (std::size_t i = 0; i < c.shown.size(); ++i) EXPECT_EQ(control->recommendedBooks[i].bookId, c.shown[i]);
+        EXPECT_EQ(layer->getNextIndex(), c.nextIndex);
+        ASSERT_NE(layer->getCountdownLabel(), nullptr);
+        EXPECT_EQ(layer->getCountdownLabel()->getParent(), layer->getTile(c.nextIndex));
+    }
 }
 
 TEST_F(EndScreen, EmptyListShowsNoTileAndNoCountdown) {
