@@ -68,7 +68,8 @@ void SliderEx::setRatio(float r) {
 
 // --- BookPlayLayer -----------------------------------------------------------
 
-BookPlayLayer::BookPlayLayer() : _soundId(AudioEngine::INVALID_AUDIO_ID) {
+BookPlayLayer::BookPlayLayer() : _soundId(AudioEngine::INVALID_AUDIO_ID), _shared(std::make_shared<SharedState>()) {
+    _shared->layer = this;
     auto* control = BookLoadControl::getInstance();
     _pageIndex = control->currentPage;
     _pageCount = static_cast<int>(control->detail.pages.size());
@@ -78,10 +79,15 @@ BookPlayLayer::BookPlayLayer() : _soundId(AudioEngine::INVALID_AUDIO_ID) {
     addChild(_frontGrid);
 }
 
-BookPlayLayer::~BookPlayLayer() = default;
+BookPlayLayer::~BookPlayLayer() {
+    // Waits for a step in progress; steps still queued then find no screen.
+    auto lock = lockState();
+    _shared->layer = nullptr;
+}
 
 bool BookPlayLayer::init() {
     if (!BookBaseLayer::init()) return false;
+    auto lock = lockState();
     engine::Size win = engine::Director::getInstance()->getWinSize();
     addChild(engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), win.width * 2, win.height * 2));
     playSound();
@@ -93,7 +99,9 @@ bool BookPlayLayer::init() {
         auto* l = engine::EventListenerCustom::create(name, [fn](engine::EventCustom*) { fn(); });
         dispatcher->addEventListenerWithSceneGraphPriority(l, this);
     };
+    listenForBackground();
     listen("knoticePausePlay", [this] {
+        auto lock = lockState();
         _paused = true;
         const auto& b = BookLoadControl::getInstance()->book;
         Interface::getInstance()->pauseBook(b.bookId, b.collectId, _pageIndex);
@@ -102,6 +110,7 @@ bool BookPlayLayer::init() {
     });
     listen("knoticeResumePlay", [this] {
         // The narration stays paused until the child acts.
+        auto lock = lockState();
         _paused = false;
         const auto& b = BookLoadControl::getInstance()->book;
         Interface::getInstance()->resumeBook(b.bookId, b.collectId, _pageIndex);
@@ -111,6 +120,7 @@ bool BookPlayLayer::init() {
 
 void BookPlayLayer::onEnter() {
     BookBaseLayer::onEnter();
+    auto lock = lockState();
     const auto& b = BookLoadControl::getInstance()->book;
     Interface::getInstance()->playBook(b.bookId, b.collectId, _pageIndex);
     auto* keys = engine::EventListenerKeyboard::create();
@@ -122,17 +132,20 @@ void BookPlayLayer::onEnter() {
 }
 
 void BookPlayLayer::onKeyReleased(int keyCode) {
+    auto lock = lockState();
     if (keyCode == static_cast<int>(engine::EventKeyboard::KeyCode::KEY_BACK) && !_locked) onBackHomeBtn(this);
 }
 
 void BookPlayLayer::onEnterTransitionDidFinish() {
     BookBaseLayer::onEnterTransitionDidFinish();
+    auto lock = lockState();
     auto* control = BookLoadControl::getInstance();
     if (control->showLastPage) {
         control->showLastPage = false;
         return;
     }
-    scheduleOnce([](float) {
+    scheduleOnce([this](float) {
+        auto lock = lockState();
         Interface::getInstance()->setOrientation(BookLoadControl::getInstance()->book.direction);
     }, 0.5f, "delayRotateBook");
 }
@@ -140,6 +153,11 @@ void BookPlayLayer::onEnterTransitionDidFinish() {
 void BookPlayLayer::onEnterTransitionDidStart() { BookBaseLayer::onEnterTransitionDidStart(); }
 
 void BookPlayLayer::onExit() {
+    auto lock = lockState();
+    // No background step may run once the screen has left.
+    _inBackground = false;
+    stopSteps();
+    dropDownloadListener();
     auto* control = BookLoadControl::getInstance();
     control->currentPage = _pageIndex;
     unschedule("update_key");
@@ -152,6 +170,7 @@ void BookPlayLayer::onExit() {
 }
 
 BookPageContent* BookPlayLayer::getPageNode() const {
+    auto lock = lockState();
     return dynamic_cast<BookPageContent*>(getChildByTag(_pageIndex));
 }
 
@@ -180,6 +199,7 @@ engine::ui::CheckBox* BookPlayLayer::wireCheckBox(const char* name, void (BookPl
 }
 
 void BookPlayLayer::displayUI() {
+    auto lock = lockState();
     if (auto* old = getChildByName("BookPlayLayer")) removeChild(old);
     _layout = nullptr;
     _pageLabel = _tipsLabel = nullptr;
@@ -263,6 +283,7 @@ void BookPlayLayer::updateSliderRatio() {
 // --- narration ---------------------------------------------------------------
 
 void BookPlayLayer::playSound() {
+    auto lock = lockState();
     if (_paused) return;
     const auto& pages = BookLoadControl::getInstance()->detail.pages;
     if (_pageIndex < 0 || _pageIndex >= static_cast<int>(pages.size())) return;
@@ -280,6 +301,7 @@ void BookPlayLayer::playSound() {
 }
 
 void BookPlayLayer::startNarration() {
+    auto lock = lockState();
     stopNarration();
     std::string path = BookPlayControl::getInstance()->soundFilePath(_soundName);
     _soundId = AudioEngine::play2d(path, false, 1.0f);
@@ -289,6 +311,7 @@ void BookPlayLayer::startNarration() {
 }
 
 void BookPlayLayer::onNarrationFinished(int id) {
+    auto lock = lockState();
     if (_skipNextFinish) {
         _skipNextFinish = false;
         return;
@@ -308,6 +331,7 @@ void BookPlayLayer::stopNarration() {
 }
 
 void BookPlayLayer::stopCurAllActions() {
+    auto lock = lockState();
     stopAllActions();
     stopNarration();
 }
@@ -321,6 +345,7 @@ void BookPlayLayer::goToEndScene() {
 }
 
 void BookPlayLayer::nextPage() {
+    auto lock = lockState();
     if (_turning) return;
     _skipNextFinish = false;
     if (_pageCount > 0 && _pageIndex + 1 == _pageCount) {
@@ -341,6 +366,7 @@ void BookPlayLayer::nextPage() {
         _frontGrid->runAction(engine::Sequence::create(
             engine::PageTurn3D::create(kTurnSeconds, kTurnGrid),
             engine::CallFunc::create([this, kept] {
+                auto lock = lockState();
                 kept->removeFromParent();
                 _frontGrid->setVisible(false);
                 _frontGrid->setTarget(nullptr);
@@ -360,6 +386,7 @@ void BookPlayLayer::nextPage() {
 }
 
 void BookPlayLayer::prevPage() {
+    auto lock = lockState();
     if (_turning) return;
     if (_pageIndex <= 0) {
         _pageIndex = 0;
@@ -379,6 +406,7 @@ void BookPlayLayer::prevPage() {
             engine::Show::create(),
             engine::ReverseTime::create(engine::PageTurn3D::create(kTurnSeconds, kTurnGrid)),
             engine::CallFunc::create([this, kept, keptPage, index] {
+                auto lock = lockState();
                 kept->removeFromParent();
                 _backGrid->setVisible(false);
                 _backGrid->setTarget(nullptr);
@@ -393,6 +421,7 @@ void BookPlayLayer::prevPage() {
 }
 
 void BookPlayLayer::updatePage(int index) {
+    auto lock = lockState();
     if (index < 0 || index >= _pageCount || index == _pageIndex) return;
     stopNarration();
     if (auto* old = getPageNode()) {
@@ -408,19 +437,23 @@ void BookPlayLayer::updatePage(int index) {
 // --- controls ------------------------------------------------------------------
 
 void BookPlayLayer::onPrePageBtn(engine::Ref*) {
+    auto lock = lockState();
     if (!_turning) prevPage();
 }
 
 void BookPlayLayer::onNextPageBtn(engine::Ref*) {
+    auto lock = lockState();
     if (!_turning) nextPage();
 }
 
 void BookPlayLayer::onBackHomeBtn(engine::Ref*) {
+    auto lock = lockState();
     BookLoadControl::getInstance()->backFromReading = true;
     if (auto* scene = PrePareScene::create()) engine::Director::getInstance()->replaceScene(scene);
 }
 
 void BookPlayLayer::onPauseCheckBox(engine::Ref* sender) {
+    auto lock = lockState();
     auto* box = dynamic_cast<engine::ui::CheckBox*>(sender);
     if (!box) return;
     const auto& b = BookLoadControl::getInstance()->book;
@@ -437,6 +470,7 @@ void BookPlayLayer::onPauseCheckBox(engine::Ref* sender) {
 }
 
 void BookPlayLayer::onReadCheckBox(engine::Ref* sender) {
+    auto lock = lockState();
     auto* box = dynamic_cast<engine::ui::CheckBox*>(sender);
     if (!box) return;
     if (box->isSelected()) {
@@ -456,6 +490,7 @@ void BookPlayLayer::onReadCheckBox(engine::Ref* sender) {
 }
 
 void BookPlayLayer::onSoundCheckBox(engine::Ref* sender) {
+    auto lock = lockState();
     auto* box = dynamic_cast<engine::ui::CheckBox*>(sender);
     if (!box) return;
     _muted = box->isSelected();
@@ -464,6 +499,7 @@ void BookPlayLayer::onSoundCheckBox(engine::Ref* sender) {
 }
 
 void BookPlayLayer::showTips(const std::string& text) {
+    auto lock = lockState();
     if (!_tipsLabel) return;
     _tipsLabel->setString(text);
     _tipsLabel->setVisible(true);
@@ -472,6 +508,7 @@ void BookPlayLayer::showTips(const std::string& text) {
 }
 
 void BookPlayLayer::onScreenLockCheckBox(engine::Ref* sender) {
+    auto lock = lockState();
     if (auto* tapped = dynamic_cast<engine::Node*>(sender)) tapped->setVisible(false);
     if (_locked) {
         _locked = false;
@@ -487,6 +524,7 @@ void BookPlayLayer::onScreenLockCheckBox(engine::Ref* sender) {
 }
 
 void BookPlayLayer::onClickSlider(engine::Ref* sender, engine::ui::Slider::EventType type) {
+    auto lock = lockState();
     auto* slider = dynamic_cast<engine::ui::Slider*>(sender);
     if (!slider) return;
     float p = std::clamp(slider->getPercent() / 100.0f, 0.0f, 1.0f);
@@ -524,6 +562,7 @@ void BookPlayLayer::onClickSlider(engine::Ref* sender, engine::ui::Slider::Event
 }
 
 void BookPlayLayer::update(float) {
+    auto lock = lockState();
     _idleSeconds += 1;
     if (_idleSeconds > kIdleHideSeconds) {
         if (_controlPanel) _controlPanel->setVisible(false);

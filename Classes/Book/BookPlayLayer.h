@@ -2,13 +2,18 @@
 // The reading screen: one page at a time with its narration, page turns by page curl (on
 // request or when the narration ends), and the control panel (back, previous/next, pause,
 // page slider, manual/automatic turning, mute, screen lock).
+#include <chrono>
+#include <memory>
+#include <mutex>
 #include <string>
 #include "Book/BookBaseLayer.h"
+#include "Book/BookInfo.h"
 #include "ui/Slider.h"
 
 namespace engine {
 class NodeGrid;
 class Node;
+class EventListenerCustom;
 namespace ui { class Text; class CheckBox; class Widget; }
 } // namespace engine
 
@@ -50,6 +55,15 @@ public:
     void updatePage(int index);
     void stopCurAllActions();
 
+    // Reading aloud while the app is in the background. autoPlaySound and resumePlayBook run
+    // on the engine thread; the other steps run on the timer thread of TimeUtil, each
+    // scheduling the next, or on the engine thread when a lock-screen control calls them.
+    void autoPlaySound();
+    void continuePlaySound();
+    void lockScreenPlayPreSound();
+    void continuePlayNextBook();
+    void resumePlayBook();
+
     void onPrePageBtn(engine::Ref* sender);
     void onNextPageBtn(engine::Ref* sender);
     void onBackHomeBtn(engine::Ref* sender);
@@ -66,20 +80,59 @@ public:
     float getIdleSeconds() const { return _idleSeconds; }
     void setIdleSeconds(float s) { _idleSeconds = s; }
 
-    bool isPaused() const { return _paused; }
-    bool isManualMode() const { return _manualMode; }
-    bool isMuted() const { return _muted; }
-    int getPageIndex() const { return _pageIndex; }
-    int getPageCount() const { return _pageCount; }
-    int getSoundId() const { return _soundId; }
-    bool isSoundFinished() const { return _soundFinished; }
+    // These read state the timer thread writes, so they take the screen's lock.
+    bool isPaused() const { auto l = lockState(); return _paused; }
+    bool isManualMode() const { auto l = lockState(); return _manualMode; }
+    bool isMuted() const { auto l = lockState(); return _muted; }
+    int getPageIndex() const { auto l = lockState(); return _pageIndex; }
+    int getPageCount() const { auto l = lockState(); return _pageCount; }
+    int getSoundId() const { auto l = lockState(); return _soundId; }
+    bool isSoundFinished() const { auto l = lockState(); return _soundFinished; }
+    std::string getSoundName() const { auto l = lockState(); return _soundName; }
+    bool isInBackground() const { auto l = lockState(); return _inBackground; }
+    int getBackgroundPage() const { auto l = lockState(); return _backgroundPage; }
+    int getNextBookIndex() const { auto l = lockState(); return _nextBookIndex; }
     BookPageContent* getPageNode() const;
     SliderEx* getSlider() const { return _slider; }
 
     static constexpr float kTurnSeconds = 0.5f;
 
+    // Folder of the book with bookId beside the folder of the current one.
+    static std::string siblingBookFolder(const std::string& bookFolder, int bookId);
+
 private:
+    // The screen's one lock, shared with the steps queued on other threads: a step that
+    // outlives the screen finds `layer` cleared and does nothing.
+    struct SharedState {
+        std::recursive_mutex mutex;
+        BookPlayLayer* layer = nullptr;
+        // Counts the steps scheduled; only the latest may run.
+        unsigned long long lastStep = 0;
+    };
+    using StepFn = void (BookPlayLayer::*)();
+
     BookPlayLayer();
+    std::unique_lock<std::recursive_mutex> lockState() const {
+        return std::unique_lock<std::recursive_mutex>(_shared->mutex);
+    }
+    void listenForBackground();
+    void onEnterBackground();
+    void onEnterForeground();
+    void onLockScreenPause();
+    void onLockScreenPlay();
+    void scheduleStep(long long ms, StepFn step);
+    // Cancels the pending step, and any that is about to run.
+    void stopSteps();
+    static void armStep(const std::shared_ptr<SharedState>& shared, StepFn step, unsigned long long number,
+                        std::chrono::steady_clock::time_point due);
+    void playPageInBackground();
+    void playFirstPageInBackground();
+    void chooseNextBook();
+    void startNextBook(const BookInfo& next, const std::string& folder);
+    void requestNextBook(const BookInfo& next, const std::string& folder);
+    void onNextBookDownloaded();
+    void dropDownloadListener();
+    void showCurrentPageAfterBackground();
     void startNarration();
     void onNarrationFinished(int id);
     void stopNarration();
@@ -117,6 +170,14 @@ private:
     bool _inBackground = false;
     bool _skipNextFinish = false;
     int _nextBookIndex = 0;
+
+    std::shared_ptr<SharedState> _shared;
+    // The page node still shows the book read before a next book started in the background.
+    bool _pageNodeStale = false;
+    // A next book whose package is being fetched; it becomes the current book once unpacked.
+    BookInfo _pendingBook;
+    std::string _pendingFolder;
+    engine::EventListenerCustom* _downloadListener = nullptr;
 };
 
 } // namespace zuvo
