@@ -19,19 +19,6 @@
 
 namespace zuvo {
 
-namespace {
-
-const engine::Size kTurnGrid(15, 10);
-
-std::shared_ptr<engine::Node> keepAlive(engine::Node* node) {
-    if (node) node->retain();
-    return std::shared_ptr<engine::Node>(node, [](engine::Node* n) {
-        if (n) n->release();
-    });
-}
-
-} // namespace
-
 bool BookEndScene::init() {
     if (!engine::Scene::init()) return false;
     _backGrid = engine::NodeGrid::create();
@@ -92,7 +79,7 @@ void BookEndScene::displayQuestionLayer() {
     auto keptEnd = keepAlive(end);
     _backGrid->runAction(engine::Sequence::create(
         engine::Show::create(),
-        engine::ReverseTime::create(engine::PageTurn3D::create(kTurnSeconds, kTurnGrid)),
+        engine::ReverseTime::create(engine::PageTurn3D::create(kTurnSeconds, kPageCurlGrid)),
         engine::CallFunc::create([this, keptQuiz, keptEnd] {
             engine::AudioEngine::uncacheAll();
             keptEnd->removeFromParent();
@@ -114,7 +101,7 @@ void BookEndScene::displayEndLayer() {
         control->layerSwitching = true;
         auto keptQuiz = keepAlive(quiz);
         _forwardGrid->runAction(engine::Sequence::create(
-            engine::PageTurn3D::create(kTurnSeconds, kTurnGrid),
+            engine::PageTurn3D::create(kTurnSeconds, kPageCurlGrid),
             engine::CallFunc::create([this, keptQuiz] {
                 keptQuiz->removeFromParent();
                 _forwardGrid->setVisible(false);

@@ -31,15 +31,6 @@ using engine::AudioEngine;
 namespace {
 
 constexpr float kIdleHideSeconds = 5;
-const engine::Size kTurnGrid(15, 10);
-
-// Keeps a node alive for as long as an action's callback may still use it.
-std::shared_ptr<engine::Node> keepAlive(engine::Node* node) {
-    if (node) node->retain();
-    return std::shared_ptr<engine::Node>(node, [](engine::Node* n) {
-        if (n) n->release();
-    });
-}
 
 } // namespace
 
@@ -364,7 +355,7 @@ void BookPlayLayer::nextPage() {
         AudioEngine::uncacheAll();
         auto kept = keepAlive(old);
         _frontGrid->runAction(engine::Sequence::create(
-            engine::PageTurn3D::create(kTurnSeconds, kTurnGrid),
+            engine::PageTurn3D::create(kTurnSeconds, kPageCurlGrid),
             engine::CallFunc::create([this, kept] {
                 auto lock = lockState();
                 kept->removeFromParent();
@@ -404,7 +395,7 @@ void BookPlayLayer::prevPage() {
         AudioEngine::uncacheAll();
         _backGrid->runAction(engine::Sequence::create(
             engine::Show::create(),
-            engine::ReverseTime::create(engine::PageTurn3D::create(kTurnSeconds, kTurnGrid)),
+            engine::ReverseTime::create(engine::PageTurn3D::create(kTurnSeconds, kPageCurlGrid)),
             engine::CallFunc::create([this, kept, keptPage, index] {
                 auto lock = lockState();
                 kept->removeFromParent();
