@@ -8,6 +8,7 @@
 #include "App/CommonFunction.h"
 #include "App/GameDataManager.h"
 #include "Trace.h"
+#include "base/Utils.h"
 
 namespace desktop {
 
@@ -48,26 +49,6 @@ engine::JavaValue defaultFor(const std::string& signature) {
     }
 }
 
-std::string base64Decode(const std::string& in) {
-    static const std::string chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    int value = 0, bits = -8;
-    for (char c : in) {
-        auto pos = chars.find(c);
-        if (pos == std::string::npos) {
-            if (c == '=') break;
-            continue;
-        }
-        value = ((value << 6) + static_cast<int>(pos)) & 0xFFFFFF;
-        bits += 6;
-        if (bits >= 0) {
-            out.push_back(static_cast<char>((value >> bits) & 0xFF));
-            bits -= 8;
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 DesktopHost::DesktopHost(const std::string& serverBase) : _serverBase(serverBase) {
@@ -77,7 +58,7 @@ DesktopHost::DesktopHost(const std::string& serverBase) : _serverBase(serverBase
     _signingKey = key.str();
 }
 
-std::string DesktopHost::decipherText(const std::string& text) { return base64Decode(text); }
+std::string DesktopHost::decipherText(const std::string& text) { return engine::utils::base64Decode(text); }
 
 std::string DesktopHost::signature(const engine::HostCall& call) const {
     std::string joined = _signingKey;

@@ -15,6 +15,7 @@
 #include "Book/BookLoadControl.h"
 #include "Book/BookPlayControl.h"
 #include "audio/AudioEngine.h"
+#include "base/Utils.h"
 #include "files/FileUtils.h"
 #include "jni/HostCalls.h"
 #include "jni/JniHelper.h"
@@ -91,22 +92,7 @@ protected:
     }
 
     // The samples' stand-in cipher (as the desktop host's): Base64 of the plain text.
-    static std::string decipher(const std::string& text) {
-        static const std::string chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        std::string out;
-        int value = 0, bits = -8;
-        for (char c : text) {
-            auto pos = chars.find(c);
-            if (pos == std::string::npos) break;
-            value = ((value << 6) + static_cast<int>(pos)) & 0xFFFFFF;
-            bits += 6;
-            if (bits >= 0) {
-                out.push_back(static_cast<char>((value >> bits) & 0xFF));
-                bits -= 8;
-            }
-        }
-        return out;
-    }
+    static std::string decipher(const std::string& text) { return engine::utils::base64Decode(text); }
 
     static std::string sampleBook(int id) { return std::string(ZUVO_SOURCE_DIR) + "/samples/books/" + std::to_string(id); }
 

@@ -34,6 +34,22 @@ TEST(Md5Test, KnownVectors) {
 }
 
 // The C library's generator is the reference for the same seed.
+TEST(Base64Test, DecodesPaddedUnpaddedAndStopsAtPadding) {
+    struct Case { std::string in; std::string out; };
+    const Case cases[] = {
+        {"", ""},
+        {"Zg==", "f"},
+        {"Zm8=", "fo"},
+        {"Zm9v", "foo"},
+        {"Zm9vYg", "foob"},
+        {"5bCP6bK4", "\xe5\xb0\x8f\xe9\xb2\xb8"},
+        {"Zm9v\nYmFy", "foobar"},     // line breaks are skipped
+        {"Zg==Zm9v", "f"},             // nothing after the padding
+        {"AP8A", std::string("\x00\xff\x00", 3)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(utils::base64Decode(c.in), c.out) << c.in;
+}
+
 TEST(Random48Test, MatchesTheReferenceSequenceAfterSeed) {
     for (long seed : {0L, 1L, 1712345678L, -5L}) {
         SCOPED_TRACE(seed);

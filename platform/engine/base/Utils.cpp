@@ -46,6 +46,26 @@ double gettime() {
     return static_cast<double>(us) / 1e6;
 }
 
+std::string base64Decode(const std::string& text) {
+    static const std::string chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    int value = 0, bits = -8;
+    for (char c : text) {
+        auto pos = chars.find(c);
+        if (pos == std::string::npos) {
+            if (c == '=') break;
+            continue;
+        }
+        value = ((value << 6) + static_cast<int>(pos)) & 0xFFFFFF;
+        bits += 6;
+        if (bits >= 0) {
+            out.push_back(static_cast<char>((value >> bits) & 0xFF));
+            bits -= 8;
+        }
+    }
+    return out;
+}
+
 } // namespace utils
 
 namespace {

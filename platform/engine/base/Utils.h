@@ -1,5 +1,5 @@
 #pragma once
-// Small engine utilities: MD5 digests, the 48-bit random source.
+// Small engine utilities: MD5 digests, Base64, the 48-bit random source.
 #include <cstdint>
 #include <string>
 
@@ -11,6 +11,9 @@ std::string getDataMD5Hash(const uint8_t* data, std::size_t size);
 std::string getStringMD5Hash(const std::string& text);
 // MD5 of a file's bytes as stored (not decoded); "" when it cannot be read.
 std::string getFileMD5Hash(const std::string& fullPath);
+
+// Decodes standard Base64; stops at "=" and skips characters outside the alphabet.
+std::string base64Decode(const std::string& text);
 
 // Wall-clock seconds since 1970 with microseconds.
 double gettime();
