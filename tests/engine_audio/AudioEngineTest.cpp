@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "audio/AudioEngine.h"
 #include "audio/SimpleAudioEngine.h"
 #include "scene/Director.h"
+#include "scene/Scheduler.h"
 
 using engine::AudioEngine;
 using engine::Director;
@@ -170,6 +173,28 @@ TEST_F(AudioTest, EndForgetsEverythingAndTheNextPlayStartsAfresh) {
     step(0.3f);
     EXPECT_EQ(g.count, 1);
     EXPECT_EQ(f.count, 0);
+}
+
+// Runs in a fresh process: the engine there has never seen a frame, so it does not yet know
+// which thread steps them.
+TEST(AudioFirstUseDeathTest, AFirstPlayFromAnotherThreadLeavesTheSchedulerToTheGlThread) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Director::getInstance();
+            int id = AudioEngine::INVALID_AUDIO_ID;
+            std::thread other([&] { id = AudioEngine::play2d(sound("tone_1s.wav")); });
+            other.join();
+            // A scheduler pass outside a frame: had the other thread scheduled the update
+            // itself (racing the GL thread), the sound would advance here.
+            Director::getInstance()->getScheduler()->update(0.25f);
+            bool touchedOffThread = AudioEngine::getCurrentTime(id) > 0;
+            // The frames count from the first one on.
+            Director::getInstance()->stepSeconds(0.5f);
+            bool timeKept = std::fabs(AudioEngine::getCurrentTime(id) - 0.5f) < 1e-3f;
+            std::_Exit(!touchedOffThread && timeKept ? 0 : 1);  // _Exit: no leak report of the unpurged Director
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(AudioTest, KeepsTimeOnADirectorCreatedAfterAPurge) {

@@ -181,4 +181,32 @@ TEST_F(FileUtilsTest, ZipEntriesAreReadAndDecoded) {
     EXPECT_TRUE(fu->getFileDataFromZip(root + "none.zip", "dir/plain.txt").isNull());
 }
 
+// A book package comes from the network: an entry whose header claims a size it does not
+// hold must not make the reader allocate that size, and reads as damaged.
+TEST_F(FileUtilsTest, ZipEntryClaimingAHugeSizeReadsAsDamaged) {
+    std::vector<uint8_t> z;
+    auto u16 = [&z](uint32_t v) { z.push_back(v & 0xFF); z.push_back((v >> 8) & 0xFF); };
+    auto u32 = [&](uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
+    auto u64 = [&](uint64_t v) { u32(static_cast<uint32_t>(v)); u32(static_cast<uint32_t>(v >> 32)); };
+    const std::string name = "big.bin", body = "hello";
+    const uint32_t crc = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), 5));
+    // Local header: stored, sizes in a trailing descriptor (flag 8), so only the directory counts.
+    u32(0x04034b50); u16(45); u16(8); u16(0); u16(0); u16(0); u32(0); u32(0); u32(0);
+    u16(static_cast<uint32_t>(name.size())); u16(0);
+    z.insert(z.end(), name.begin(), name.end());
+    z.insert(z.end(), body.begin(), body.end());
+    const uint32_t dirOffset = static_cast<uint32_t>(z.size());
+    // Directory entry: 5 stored bytes said to unpack to 2^50 bytes (zip64 extra field).
+    u32(0x02014b50); u16(45); u16(45); u16(8); u16(0); u16(0); u16(0); u32(crc); u32(5); u32(0xFFFFFFFFu);
+    u16(static_cast<uint32_t>(name.size())); u16(12); u16(0); u16(0); u16(0); u32(0); u32(0);
+    z.insert(z.end(), name.begin(), name.end());
+    u16(1); u16(8); u64(1ULL << 50);
+    const uint32_t dirSize = static_cast<uint32_t>(z.size()) - dirOffset;
+    u32(0x06054b50); u16(0); u16(0); u16(1); u16(1); u32(dirSize); u32(dirOffset); u16(0);
+    const std::string zipPath = root + "lying.zip";
+    std::ofstream(zipPath, std::ios::binary).write(reinterpret_cast<const char*>(z.data()), static_cast<std::streamsize>(z.size()));
+
+    EXPECT_TRUE(fu->getFileDataFromZip(zipPath, "big.bin").isNull());
+}
+
 } // namespace

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "files/FileUtils.h"
 #include "files/UserDefault.h"
@@ -65,6 +67,22 @@ TEST_F(UserDefaultTest, ValuesSurviveARestart) {
     EXPECT_DOUBLE_EQ(ud->getDoubleForKey("LastTime42"), 1712345678.125);
     EXPECT_EQ(ud->getStringForKey("currentVersion"), "1.2.3");
     EXPECT_EQ(ud->getIntegerForKey("late"), 9);
+}
+
+// The process may end without a flush or a teardown (the host kills it): every change is on disk at once.
+TEST_F(UserDefaultTest, ChangesReachTheFileWithoutAFlush) {
+    auto readFile = [this] {
+        std::ifstream in(dir + "UserDefault.json");
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    auto* ud = UserDefault::getInstance();
+    ud->setIntegerForKey("resourceVersion", 1);
+    ud->setStringForKey("name", "zuvo");
+    EXPECT_NE(readFile().find("\"resourceVersion\":1"), std::string::npos) << readFile();
+    EXPECT_NE(readFile().find("\"name\":\"zuvo\""), std::string::npos) << readFile();
+    ud->deleteValueForKey("name");
+    EXPECT_EQ(readFile().find("name"), std::string::npos) << readFile();
+    EXPECT_FALSE(fs::exists(dir + "UserDefault.json.tmp"));
 }
 
 TEST_F(UserDefaultTest, DamagedFileStartsEmpty) {

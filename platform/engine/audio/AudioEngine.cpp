@@ -97,7 +97,9 @@ void ensureTicking(Impl& im) {
     if (!im.registered.expired() && im.scheduler == s) return;
     if (auto stale = im.registered.lock()) stale->alive = false;  // on a scheduler still alive
     std::thread::id gl = g_glThread.load();
-    bool onGl = gl == std::thread::id() || gl == std::this_thread::get_id();
+    // Until a frame has run we cannot tell the GL thread from a background one.
+    bool known = gl != std::thread::id();
+    bool onGl = known && gl == std::this_thread::get_id();
     auto token = std::make_shared<TickToken>();
     im.registered = token;
     im.scheduler = s;
@@ -113,10 +115,20 @@ void ensureTicking(Impl& im) {
             tick(dt);
         });
     };
-    if (onGl)
+    if (onGl) {
         reg();
-    else
+    } else if (known) {
         s->performFunctionInMainThread(reg);  // schedules are GL-thread state
+    } else {
+        // Queued to the end of this frame, after its updates ran: the frame's time is
+        // counted here so the sounds lose none of it.
+        s->performFunctionInMainThread([reg, token, s] {
+            g_glThread.store(std::this_thread::get_id());
+            if (!token->alive) return;
+            reg();
+            tick(Director::getInstance()->getDeltaTime() * s->getTimeScale());
+        });
+    }
 }
 
 void tick(float dt) {

@@ -20,6 +20,7 @@ namespace {
 
 FileUtils* g_instance = nullptr;
 constexpr std::size_t kCacheLimit = 256;
+constexpr std::size_t kZipReserveLimit = 16u << 20;
 
 std::string withSlash(std::string path) {
     if (!path.empty() && path.back() != '/') path.push_back('/');
@@ -199,7 +200,8 @@ Data FileUtils::getFileDataFromZip(const std::string& zipFilePath, const std::st
         unz_file_info info;
         if (unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK &&
             unzOpenCurrentFile(zip) == UNZ_OK) {
-            bytes.reserve(info.uncompressed_size);
+            // The header's size is a claim from the package, not a promise: reserve at most a little.
+            bytes.reserve(std::min<std::size_t>(info.uncompressed_size, kZipReserveLimit));
             unsigned char buffer[16384];
             int n;
             while ((n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0) {
@@ -207,7 +209,8 @@ Data FileUtils::getFileDataFromZip(const std::string& zipFilePath, const std::st
             }
             // A CRC mismatch shows up on close.
             const int closed = unzCloseCurrentFile(zip);
-            ok = n == 0 && closed == UNZ_OK;
+            // An entry shorter than its header says is damaged too (no CRC is checked then).
+            ok = n == 0 && closed == UNZ_OK && bytes.size() == info.uncompressed_size;
         }
     }
     unzClose(zip);

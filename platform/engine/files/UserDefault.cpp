@@ -26,12 +26,16 @@ struct UserDefault::Impl {
         auto it = values.find(key);
         return it == values.end() ? nullptr : &*it;
     }
+    // The device's store keeps each change at once; the process may end without a flush.
     void set(const char* key, nlohmann::json value) {
         if (!key) return;
         std::lock_guard<std::mutex> lock(mutex);
         values[key] = std::move(value);
         dirty = true;
+        save();
     }
+    // Called with the mutex held.
+    void save();
 };
 
 UserDefault::UserDefault() : _impl(new Impl) {
@@ -106,17 +110,24 @@ void UserDefault::setStringForKey(const char* key, const std::string& value) { _
 void UserDefault::deleteValueForKey(const char* key) {
     if (!key) return;
     std::lock_guard<std::mutex> lock(_impl->mutex);
-    if (_impl->values.erase(key) > 0) _impl->dirty = true;
+    if (_impl->values.erase(key) > 0) {
+        _impl->dirty = true;
+        _impl->save();
+    }
 }
 
 void UserDefault::flush() {
     std::lock_guard<std::mutex> lock(_impl->mutex);
+    _impl->save();
+}
+
+void UserDefault::Impl::save() {
     // Written beside the file and renamed over it, so a crash never leaves half a file.
-    const std::string temp = _impl->path + ".tmp";
+    const std::string temp = path + ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (out) {
-            out << _impl->values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            out << values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
             out.close();
         }
         if (!out) {
@@ -125,12 +136,12 @@ void UserDefault::flush() {
             return;
         }
     }
-    if (std::rename(temp.c_str(), _impl->path.c_str()) != 0) {
-        logPrint(LOG_WARN, kTag, "cannot replace %s", _impl->path.c_str());
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        logPrint(LOG_WARN, kTag, "cannot replace %s", path.c_str());
         std::remove(temp.c_str());
         return;
     }
-    _impl->dirty = false;
+    dirty = false;
 }
 
 } // namespace engine

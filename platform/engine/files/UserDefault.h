@@ -1,5 +1,6 @@
 #pragma once
 // Key-value settings, kept as a file in the writable path so they survive a restart.
+// Every change is written at once; flush writes again (kept for callers that ask for it).
 #include <string>
 
 namespace engine {
@@ -22,7 +23,7 @@ public:
     void setDoubleForKey(const char* key, double value);
     void setStringForKey(const char* key, const std::string& value);
     void deleteValueForKey(const char* key);
-    // Writes the values to the file.
+    // Writes the values to the file (changes are already written as they are made).
     void flush();
 
 private:
