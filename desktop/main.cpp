@@ -78,7 +78,8 @@ const char* kUsage =
     "  --seconds N         give up after N seconds of stepped time (default 300)\n"
     "  --samples DIR       folder of the sample back-end's data (default: the source samples/)\n"
     "  --verbose           also show the engine's own log lines\n"
-    "  --quiet             print only the final result\n"
+    "  --quiet             print only the final result (the request client still writes its\n"
+    "                      \"response string = ...\" lines to standard output)\n"
     "  --help              show this text\n"
     "\n"
     "Exit status: 0 when the book was read to its end, 1 when something failed, 2 for a bad option.\n";
@@ -489,6 +490,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zuvo-desktop: %s\n", failure.c_str());
     } else if (options.quiet) {
         std::printf("read %zu pages to the end\n", observer.pagesShown().size());
+    } else {
+        Trace::line("done", "read %zu pages to the end", observer.pagesShown().size());
     }
 
     // Shut down as the host's end entry would, then remove this run's files.
