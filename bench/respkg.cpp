@@ -229,6 +229,8 @@ void BM_md5sum_tool(benchmark::State& state) {
 // Keeps each run's wall time per iteration, in order to print the ratios after the run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // No colour codes: the ratio lines that follow must start their line.
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) times[run.run_name.function_name] = run.GetAdjustedRealTime();
