@@ -271,9 +271,9 @@ TEST_F(UiTest, DeeplyNestedNodesAreCutOff) {
 }
 
 TEST_F(UiTest, RegisteredBuildersReplacePlaceholders) {
-    LayoutLoader::registerNodeType("Particle", [](const LayoutNodeSpec& spec) -> Node* {
+    LayoutLoader::registerNodeType("Particle", [](const LayoutNodeDesc& desc) -> Node* {
         Node* n = Node::create();
-        n->setUserData(reinterpret_cast<void*>(spec.getString("file") == "particle/unlockprompt_10.plist" ? 1 : 2));
+        n->setUserData(reinterpret_cast<void*>(desc.getString("file") == "particle/unlockprompt_10.plist" ? 1 : 2));
         return n;
     });
     Node* root = LayoutLoader::createNode("all_types.csb");

@@ -617,21 +617,21 @@ std::shared_ptr<TimelineData> timelineOf(const json& j, const std::string& file)
 
 } // namespace
 
-// --- LayoutNodeSpec ---
+// --- LayoutNodeDesc ---
 
-std::string LayoutNodeSpec::getString(const std::string& key, const std::string& fallback) const {
+std::string LayoutNodeDesc::getString(const std::string& key, const std::string& fallback) const {
     std::string s = fallback;
     readString(_props, key.c_str(), s);
     return s;
 }
 
-float LayoutNodeSpec::getFloat(const std::string& key, float fallback) const {
+float LayoutNodeDesc::getFloat(const std::string& key, float fallback) const {
     float f = fallback;
     readFloat(_props, key.c_str(), f);
     return f;
 }
 
-bool LayoutNodeSpec::getBool(const std::string& key, bool fallback) const {
+bool LayoutNodeDesc::getBool(const std::string& key, bool fallback) const {
     bool b = fallback;
     readBool(_props, key.c_str(), b);
     return b;
@@ -703,64 +703,64 @@ Timeline* LayoutLoader::loadTimeline(const std::string& file) {
     return Timeline::create(timelineOf(*tl, file));
 }
 
-Node* LayoutLoader::buildNode(const json& spec, std::vector<std::string>& openFiles) {
+Node* LayoutLoader::buildNode(const json& desc, std::vector<std::string>& openFiles) {
     std::string type = "Node";
-    readString(spec, "type", type);
+    readString(desc, "type", type);
     bool nested = false;
-    Node* node = makeNode(type, spec, openFiles, nested);
+    Node* node = makeNode(type, desc, openFiles, nested);
     if (!node) node = Node::create();
-    applyCommon(node, spec, nested);
-    addChildren(node, spec, openFiles);
+    applyCommon(node, desc, nested);
+    addChildren(node, desc, openFiles);
     return node;
 }
 
-Node* LayoutLoader::makeNode(const std::string& type, const json& spec, std::vector<std::string>& openFiles, bool& nested) {
+Node* LayoutLoader::makeNode(const std::string& type, const json& desc, std::vector<std::string>& openFiles, bool& nested) {
     if (auto it = builders().find(type); it != builders().end()) {
         NodeBuilder builder = it->second;
-        if (Node* n = builder(LayoutNodeSpec(type, spec))) return n;
+        if (Node* n = builder(LayoutNodeDesc(type, desc))) return n;
     }
     if (type == "Node") return Node::create();
     if (type == "Sprite") {
         Sprite* s = Sprite::create();
         Texture t;
-        if (s && readTexture(spec, "file", t)) ui::detail::loadPicture(s, t.name, t.type);
+        if (s && readTexture(desc, "file", t)) ui::detail::loadPicture(s, t.name, t.type);
         return s;
     }
-    if (type == "Layout" || type == "Panel") return makeWidget<ui::Layout>(spec, layoutKeys());
-    if (type == "ScrollView") return makeWidget<ui::ScrollView>(spec, layoutKeys(), scrollViewKeys());
-    if (type == "ListView") return makeWidget<ui::ListView>(spec, layoutKeys(), scrollViewKeys(), listViewKeys());
-    if (type == "PageView") return makeWidget<ui::PageView>(spec, layoutKeys(), scrollViewKeys());
-    if (type == "Button") return makeWidget<ui::Button>(spec, buttonKeys());
-    if (type == "ImageView") return makeWidget<ui::ImageView>(spec, imageViewKeys());
-    if (type == "Text") return makeWidget<ui::Text>(spec, textKeys());
+    if (type == "Layout" || type == "Panel") return makeWidget<ui::Layout>(desc, layoutKeys());
+    if (type == "ScrollView") return makeWidget<ui::ScrollView>(desc, layoutKeys(), scrollViewKeys());
+    if (type == "ListView") return makeWidget<ui::ListView>(desc, layoutKeys(), scrollViewKeys(), listViewKeys());
+    if (type == "PageView") return makeWidget<ui::PageView>(desc, layoutKeys(), scrollViewKeys());
+    if (type == "Button") return makeWidget<ui::Button>(desc, buttonKeys());
+    if (type == "ImageView") return makeWidget<ui::ImageView>(desc, imageViewKeys());
+    if (type == "Text") return makeWidget<ui::Text>(desc, textKeys());
     if (type == "TextAtlas") {
         std::string text, charMap, start = "0";
         int w = 0, h = 0;
-        readString(spec, "text", text);
-        readString(spec, "charMap", charMap);
-        readString(spec, "startChar", start);
-        readInt(spec, "itemWidth", w);
-        readInt(spec, "itemHeight", h);
+        readString(desc, "text", text);
+        readString(desc, "charMap", charMap);
+        readString(desc, "startChar", start);
+        readInt(desc, "itemWidth", w);
+        readInt(desc, "itemHeight", h);
         return ui::TextAtlas::create(text, charMap, w, h, start);
     }
     if (type == "TextBMFont") {
         std::string text, fnt;
-        readString(spec, "text", text);
-        readString(spec, "fntFile", fnt);
+        readString(desc, "text", text);
+        readString(desc, "fntFile", fnt);
         return ui::TextBMFont::create(text, fnt);
     }
-    if (type == "TextField") return makeWidget<ui::TextField>(spec, textFieldKeys());
-    if (type == "CheckBox") return makeWidget<ui::CheckBox>(spec, checkBoxKeys());
-    if (type == "LoadingBar") return makeWidget<ui::LoadingBar>(spec, loadingBarKeys());
-    if (type == "Slider") return makeWidget<ui::Slider>(spec, sliderKeys());
+    if (type == "TextField") return makeWidget<ui::TextField>(desc, textFieldKeys());
+    if (type == "CheckBox") return makeWidget<ui::CheckBox>(desc, checkBoxKeys());
+    if (type == "LoadingBar") return makeWidget<ui::LoadingBar>(desc, loadingBarKeys());
+    if (type == "Slider") return makeWidget<ui::Slider>(desc, sliderKeys());
     if (type == "Particle" || type == "Skeleton") {
         std::string file;
-        readString(spec, "file", file);
-        return PlaceholderNode::create(type, file, spec.dump(-1, ' ', false, json::error_handler_t::replace));
+        readString(desc, "file", file);
+        return PlaceholderNode::create(type, file, desc.dump(-1, ' ', false, json::error_handler_t::replace));
     }
     if (type == "File") {
         std::string file;
-        readString(spec, "file", file);
+        readString(desc, "file", file);
         json doc;
         if (!readDocument(file, doc)) return nullptr;
         const json* root = field(doc, "root");
@@ -820,8 +820,8 @@ void LayoutLoader::applyCommon(Node* node, const json& j, bool nested) {
     }
 }
 
-void LayoutLoader::addChildren(Node* node, const json& spec, std::vector<std::string>& openFiles) {
-    const json* children = field(spec, "children");
+void LayoutLoader::addChildren(Node* node, const json& desc, std::vector<std::string>& openFiles) {
+    const json* children = field(desc, "children");
     if (!children || !children->is_array()) return;
     auto* pageView = dynamic_cast<ui::PageView*>(node);
     // A tree this deep is a broken file, not a screen; stop before the stack runs out.

@@ -19,9 +19,9 @@ class Node;
 class Timeline;
 
 // What a registered node builder is given: the node's type, its "file" and all its keys.
-class LayoutNodeSpec {
+class LayoutNodeDesc {
 public:
-    LayoutNodeSpec(const std::string& type, const nlohmann::json& props) : _type(type), _props(props) {}
+    LayoutNodeDesc(const std::string& type, const nlohmann::json& props) : _type(type), _props(props) {}
     const std::string& getType() const { return _type; }
     std::string getString(const std::string& key, const std::string& fallback = "") const;
     float getFloat(const std::string& key, float fallback = 0) const;
@@ -36,7 +36,7 @@ private:
 class LayoutLoader {
 public:
     // Returns an autoreleased node (null to fall back to a placeholder).
-    using NodeBuilder = std::function<Node*(const LayoutNodeSpec&)>;
+    using NodeBuilder = std::function<Node*(const LayoutNodeDesc&)>;
     static constexpr int kMaxNesting = 16; // nested files
     static constexpr int kMaxDepth = 200;  // node levels in one load
 
@@ -59,11 +59,11 @@ public:
 private:
     LayoutLoader() = default;
     bool readDocument(const std::string& file, nlohmann::json& out) const;
-    Node* buildNode(const nlohmann::json& spec, std::vector<std::string>& openFiles);
-    Node* makeNode(const std::string& type, const nlohmann::json& spec, std::vector<std::string>& openFiles,
+    Node* buildNode(const nlohmann::json& desc, std::vector<std::string>& openFiles);
+    Node* makeNode(const std::string& type, const nlohmann::json& desc, std::vector<std::string>& openFiles,
                    bool& nested);
-    void applyCommon(Node* node, const nlohmann::json& spec, bool nested);
-    void addChildren(Node* node, const nlohmann::json& spec, std::vector<std::string>& openFiles);
+    void applyCommon(Node* node, const nlohmann::json& desc, bool nested);
+    void addChildren(Node* node, const nlohmann::json& desc, std::vector<std::string>& openFiles);
     static std::map<std::string, NodeBuilder>& builders();
     int _depth = 0;
 };
