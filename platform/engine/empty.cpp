@@ -1,1 +1,0 @@
-// An area with no sources yet.
