@@ -30,6 +30,13 @@ float bezierAt(float a, float b, float c, float d, float t) {
     return u * u * u * a + 3 * t * u * u * b + 3 * t * t * u * c + t * t * t * d;
 }
 
+// Whatever else moved the node since the last update is kept: relative moves add up.
+void placeRelative(Node* target, Vec2& start, Vec2& previous, const Vec2& offset) {
+    start += target->getPosition() - previous;
+    previous = start + offset;
+    target->setPosition(previous);
+}
+
 uint8_t clampByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 255.f))); }
 
 } // namespace
@@ -88,12 +95,7 @@ void MoveBy::startWithTarget(Node* target) {
 }
 
 void MoveBy::update(float t) {
-    if (!_target) return;
-    // Whatever else moved the node since the last update is kept: relative moves add up.
-    _start += _target->getPosition() - _previous;
-    Vec2 p = _start + _delta * t;
-    _target->setPosition(p);
-    _previous = p;
+    if (_target) placeRelative(_target, _start, _previous, _delta * t);
 }
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) { return make<MoveToMaker>(duration, position); }
@@ -276,10 +278,7 @@ void JumpBy::update(float t) {
     float frac = std::fmod(t * _jumps, 1.f);
     if (t >= 1) frac = 0;
     const float y = _height * 4 * frac * (1 - frac) + _delta.y * t;
-    _start += _target->getPosition() - _previous;
-    Vec2 p = _start + Vec2(_delta.x * t, y);
-    _target->setPosition(p);
-    _previous = p;
+    placeRelative(_target, _start, _previous, Vec2(_delta.x * t, y));
 }
 
 JumpTo* JumpTo::create(float duration, const Vec2& position, float height, int jumps) {
@@ -328,12 +327,9 @@ void BezierBy::startWithTarget(Node* target) {
 void BezierBy::update(float t) {
     if (!_target) return;
     const BezierConfig& c = _config;
-    Vec2 offset(bezierAt(0, c.controlPoint_1.x, c.controlPoint_2.x, c.endPosition.x, t),
-                bezierAt(0, c.controlPoint_1.y, c.controlPoint_2.y, c.endPosition.y, t));
-    _start += _target->getPosition() - _previous;
-    Vec2 p = _start + offset;
-    _target->setPosition(p);
-    _previous = p;
+    placeRelative(_target, _start, _previous,
+                  Vec2(bezierAt(0, c.controlPoint_1.x, c.controlPoint_2.x, c.endPosition.x, t),
+                       bezierAt(0, c.controlPoint_1.y, c.controlPoint_2.y, c.endPosition.y, t)));
 }
 
 BezierTo* BezierTo::create(float duration, const BezierConfig& config) { return make<BezierToMaker>(duration, config); }

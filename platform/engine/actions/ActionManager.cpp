@@ -49,20 +49,19 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 
 // Takes one action out of an element. The action being stepped is kept alive until its
 // step returns; a removed action is stopped so containers go no further.
-static void detach(std::vector<Action*>& actions, int& index, Action* current, bool& salvaged, std::size_t i) {
-    Action* a = actions[i];
-    actions.erase(actions.begin() + static_cast<long>(i));
-    if (static_cast<int>(i) <= index) --index;
+void ActionManager::detach(Element* e, std::size_t i) {
+    Action* a = e->actions[i];
+    e->actions.erase(e->actions.begin() + static_cast<long>(i));
+    if (static_cast<int>(i) <= e->actionIndex) --e->actionIndex;
     a->stop();
-    if (a == current && !salvaged)
-        salvaged = true; // the stepping loop releases it when its step returns
+    if (a == e->currentAction && !e->currentActionSalvaged)
+        e->currentActionSalvaged = true; // the stepping loop releases it when its step returns
     else
         a->release();
 }
 
 void ActionManager::deleteElementIfEmpty(Element* e) {
     if (!e->actions.empty()) return;
-    if (e == _current) _currentSalvaged = true;
     // While stepping, empty elements stay (their target retained) and are swept at the end.
     if (_updating > 0) return;
     auto it = std::find(_elements.begin(), _elements.end(), e);
@@ -83,7 +82,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     Element* e = find(target);
     if (!e) return;
     while (!e->actions.empty())
-        detach(e->actions, e->actionIndex, e->currentAction, e->currentActionSalvaged, e->actions.size() - 1);
+        detach(e, e->actions.size() - 1);
     e->actionIndex = -1;
     deleteElementIfEmpty(e);
 }
@@ -93,8 +92,7 @@ void ActionManager::removeAction(Action* action) {
     for (Element* e : _elements) {
         auto it = std::find(e->actions.begin(), e->actions.end(), action);
         if (it == e->actions.end()) continue;
-        detach(e->actions, e->actionIndex, e->currentAction, e->currentActionSalvaged,
-               static_cast<std::size_t>(it - e->actions.begin()));
+        detach(e, static_cast<std::size_t>(it - e->actions.begin()));
         deleteElementIfEmpty(e);
         return;
     }
@@ -106,7 +104,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
     if (!e) return;
     for (std::size_t i = 0; i < e->actions.size(); ++i) {
         if (e->actions[i]->getTag() == tag) {
-            detach(e->actions, e->actionIndex, e->currentAction, e->currentActionSalvaged, i);
+            detach(e, i);
             deleteElementIfEmpty(e);
             return;
         }
@@ -119,7 +117,7 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
     if (!e) return;
     for (std::size_t i = e->actions.size(); i-- > 0;)
         if (e->actions[i]->getTag() == tag)
-            detach(e->actions, e->actionIndex, e->currentAction, e->currentActionSalvaged, i);
+            detach(e, i);
     deleteElementIfEmpty(e);
 }
 
@@ -153,38 +151,26 @@ void ActionManager::resumeTarget(Node* target) {
 
 void ActionManager::update(float dt) {
     ++_updating;
-    Element* outer = _current;
-    bool outerSalvaged = _currentSalvaged;
     // Elements added during the loop are appended and stepped in this frame too.
     for (std::size_t i = 0; i < _elements.size(); ++i) {
         Element* e = _elements[i];
-        _current = e;
-        _currentSalvaged = false;
         if (e->paused) continue;
         for (e->actionIndex = 0; e->actionIndex < static_cast<int>(e->actions.size()); ++e->actionIndex) {
             Action* a = e->actions[static_cast<std::size_t>(e->actionIndex)];
             e->currentAction = a;
             e->currentActionSalvaged = false;
             a->step(dt);
+            e->currentAction = nullptr;
             if (e->currentActionSalvaged) {
                 // Removed during its own step: the list no longer holds it.
-                e->currentAction = nullptr;
                 a->release();
-            } else {
-                e->currentAction = nullptr;
-                if (a->isDone()) {
-                    auto it = std::find(e->actions.begin(), e->actions.end(), a);
-                    if (it != e->actions.end())
-                        detach(e->actions, e->actionIndex, nullptr, e->currentActionSalvaged,
-                               static_cast<std::size_t>(it - e->actions.begin()));
-                }
+            } else if (a->isDone()) {
+                auto it = std::find(e->actions.begin(), e->actions.end(), a);
+                if (it != e->actions.end()) detach(e, static_cast<std::size_t>(it - e->actions.begin()));
             }
             if (e->paused) break;
         }
-        e->currentAction = nullptr;
     }
-    _current = outer;
-    _currentSalvaged = outerSalvaged;
     if (--_updating == 0) {
         // Sweep: release targets of emptied elements (this may free them).
         std::vector<Element*> empty;

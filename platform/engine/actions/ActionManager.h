@@ -32,9 +32,8 @@ private:
     struct Element;
     Element* find(const Node* target) const;
     void deleteElementIfEmpty(Element* e);
+    static void detach(Element* e, std::size_t index);
     std::vector<Element*> _elements;
-    Element* _current = nullptr;
-    bool _currentSalvaged = false;
     int _updating = 0;
 };
 

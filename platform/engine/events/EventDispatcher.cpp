@@ -159,6 +159,15 @@ struct EventDispatcher::Impl {
         }
     }
 
+    // Tells the claimants these touches are over; the dispatch also drops every claim on them.
+    void cancel(const std::vector<Touch*>& ts) {
+        auto* ev = new EventTouch();
+        ev->setEventCode(EventTouch::EventCode::CANCELLED);
+        ev->setTouches(ts);
+        dispatchTouchEvent(ev);
+        ev->release();
+    }
+
     void dispatchCustom(EventCustom* ev);
     void dispatchKeyboard(EventKeyboard* ev);
     void dispatchTouchEvent(EventTouch* ev);
@@ -481,12 +490,7 @@ void EventDispatcher::dispatchTouches(EventTouch::EventCode code, const std::vec
                 // The platform lost the end of this finger: close it before reusing the id.
                 Touch* stale = it->second;
                 active.erase(it);
-                auto* ev = new EventTouch();
-                ev->setEventCode(EventTouch::EventCode::CANCELLED);
-                ev->setTouches({stale});
-                dispatchEvent(ev);
-                ev->release();
-                _impl->forgetClaims({stale});
+                _impl->cancel({stale});
                 stale->release();
             }
             auto* t = new Touch();
@@ -531,12 +535,7 @@ void EventDispatcher::cancelAllTouches() {
     for (auto& kv : active) touches.push_back(kv.second); // our references move here
     active.clear();
     // Delivered even while dispatch is switched off: claimants must hear that their touch is over.
-    auto* ev = new EventTouch();
-    ev->setEventCode(EventTouch::EventCode::CANCELLED);
-    ev->setTouches(touches);
-    _impl->dispatchTouchEvent(ev);
-    ev->release();
-    _impl->forgetClaims(touches);
+    _impl->cancel(touches);
     for (Touch* t : touches) t->release();
 }
 

@@ -41,6 +41,14 @@ bool readBytes(const std::string& path, std::vector<uint8_t>& out) {
     return !in.bad();
 }
 
+bool writeBytes(const std::string& path, const char* bytes, std::size_t size) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(bytes, static_cast<std::streamsize>(size));
+    out.close();
+    return !out.fail();
+}
+
 // Runs bytes through the resource decoder; a damaged encoded buffer reads as null.
 Data decoded(std::vector<uint8_t> bytes) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return Data(std::move(bytes));
@@ -219,19 +227,11 @@ Data FileUtils::getFileDataFromZip(const std::string& zipFilePath, const std::st
 }
 
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) const {
-    std::ofstream out(fullPath, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    out.close();
-    return !out.fail();
+    return writeBytes(fullPath, data.data(), data.size());
 }
 
 bool FileUtils::writeDataToFile(const Data& data, const std::string& fullPath) const {
-    std::ofstream out(fullPath, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(data.getBytes()), static_cast<std::streamsize>(data.getSize()));
-    out.close();
-    return !out.fail();
+    return writeBytes(fullPath, reinterpret_cast<const char*>(data.getBytes()), data.getSize());
 }
 
 bool FileUtils::removeFile(const std::string& filepath) const {

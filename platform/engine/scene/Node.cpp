@@ -81,11 +81,9 @@ void Node::addChild(Node* child, int localZOrder) {
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    if (!child || child->_parent) {
-        addChild(child, localZOrder, child ? child->_name : std::string()); // logs the refusal
-        return;
-    }
-    child->_tag = tag;
+    if (!child) return;
+    // A child that already has a parent is refused below and keeps its tag.
+    if (!child->_parent) child->_tag = tag;
     addChild(child, localZOrder, child->_name);
 }
 
@@ -443,11 +441,7 @@ std::function<void(float)> Node::retainingCallback(const std::function<void(floa
 void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
 
 void Node::scheduleUpdateWithPriority(int priority) {
-    _scheduler->scheduleUpdate(this, priority, !_running, [this](float dt) {
-        retain();
-        update(dt);
-        release();
-    });
+    _scheduler->scheduleUpdate(this, priority, !_running, retainingCallback([this](float dt) { update(dt); }));
 }
 
 void Node::unscheduleUpdate() { _scheduler->unscheduleUpdate(this); }

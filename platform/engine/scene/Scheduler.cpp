@@ -210,18 +210,23 @@ void Scheduler::runFunctionsInMainThread() {
     for (auto& fn : functions) fn();
 }
 
+bool Scheduler::fire(Timer* t, double dt) {
+    t->fn(static_cast<float>(dt));
+    if (t->dead) return false;
+    if (!t->forever && ++t->executed > t->repeat) {
+        kill(t);
+        return false;
+    }
+    return true;
+}
+
 void Scheduler::stepTimer(Timer* t, double dt) {
     t->elapsed += dt;
     if (t->useDelay) {
         if (t->elapsed + kTimeEpsilon < t->delay) return;
         t->elapsed -= t->delay;
         t->useDelay = false;
-        t->fn(static_cast<float>(t->delay));
-        if (t->dead) return;
-        if (!t->forever && ++t->executed > t->repeat) {
-            kill(t);
-            return;
-        }
+        if (!fire(t, t->delay)) return;
         // An every-frame timer fires once per frame, the delay's frame included.
         if (t->interval <= 0) {
             t->elapsed = 0;
@@ -231,20 +236,13 @@ void Scheduler::stepTimer(Timer* t, double dt) {
     if (t->interval <= 0) {
         const double frame = t->elapsed;
         t->elapsed = 0;
-        t->fn(static_cast<float>(frame));
-        if (t->dead) return;
-        if (!t->forever && ++t->executed > t->repeat) kill(t);
+        fire(t, frame);
         return;
     }
     // Catch up: fire once per whole interval in the elapsed time.
     while (t->elapsed + kTimeEpsilon >= t->interval) {
         t->elapsed -= t->interval;
-        t->fn(static_cast<float>(t->interval));
-        if (t->dead) return;
-        if (!t->forever && ++t->executed > t->repeat) {
-            kill(t);
-            return;
-        }
+        if (!fire(t, t->interval)) return;
     }
 }
 

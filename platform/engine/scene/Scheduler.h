@@ -85,6 +85,8 @@ private:
     void eraseEntryIfEmpty(TargetEntry* entry);
     void kill(Timer* timer);
     void kill(UpdateEntry* entry);
+    // Runs the timer's callback once; false when the timer is over (unscheduled or used up).
+    bool fire(Timer* timer, double dt);
     void stepTimer(Timer* timer, double dt);
     void purgeDead();
 };
