@@ -6,6 +6,7 @@
 #include <sstream>
 #include "base/Log.h"
 #include "files/FileUtils.h"
+#include "visual/Label.h"
 
 namespace engine::ui {
 
@@ -29,18 +30,10 @@ float numberOf(const std::string& line, const std::string& key) {
     return end == v.c_str() ? 0 : f;
 }
 
-// Code points of UTF-8 text; a malformed byte counts as one character.
+// Code points of UTF-8 text, decoded as a label decodes them.
 std::vector<unsigned> codePoints(const std::string& s) {
     std::vector<unsigned> out;
-    for (std::size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        unsigned cp = extra == 3 ? c & 0x07 : extra == 2 ? c & 0x0F : extra == 1 ? c & 0x1F : c;
-        if (extra && i + extra >= s.size()) extra = 0;
-        for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(cp);
-        i += 1 + extra;
-    }
+    for (std::size_t i = 0; i < s.size();) out.push_back(Label::nextCodePoint(s, i));
     return out;
 }
 

@@ -6,10 +6,7 @@
 
 namespace engine {
 
-namespace {
-
-// Next UTF-8 code point from s[i]; a broken byte counts as one character.
-unsigned int nextCodePoint(const std::string& s, std::size_t& i) {
+unsigned int Label::nextCodePoint(const std::string& s, std::size_t& i) {
     auto b = static_cast<unsigned char>(s[i]);
     int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
     unsigned int cp = extra == 3 ? (b & 0x07u) : extra == 2 ? (b & 0x0Fu) : extra == 1 ? (b & 0x1Fu) : b;
@@ -24,8 +21,6 @@ unsigned int nextCodePoint(const std::string& s, std::size_t& i) {
     }
     return cp;
 }
-
-} // namespace
 
 bool Label::isWideCodePoint(unsigned int cp) {
     return (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x2E80 && cp <= 0xA4CF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||

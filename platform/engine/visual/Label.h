@@ -94,6 +94,8 @@ public:
     static std::vector<std::string> wrapText(const std::string& text, float fontSize, float maxWidth);
     static float measureLine(const std::string& line, float fontSize);
     static bool isWideCodePoint(unsigned int cp);
+    // Next UTF-8 code point from s[i], moving i past it; a broken byte counts as one character.
+    static unsigned int nextCodePoint(const std::string& s, std::size_t& i);
 
     // A label's size always follows its text; setting it directly is ignored.
     void setContentSize(const Size& size) override;

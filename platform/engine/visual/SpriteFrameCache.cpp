@@ -66,6 +66,13 @@ Rect parseRect(const std::string& s) {
     return {x, y, w, h};
 }
 
+// The top-level <dict> of plist text, or null when the text does not parse.
+const tinyxml2::XMLElement* topDict(tinyxml2::XMLDocument& doc, const std::string& content) {
+    if (doc.Parse(content.c_str(), content.size()) != tinyxml2::XML_SUCCESS) return nullptr;
+    const auto* root = doc.RootElement();
+    return root ? root->FirstChildElement("dict") : nullptr;
+}
+
 std::string folderOf(const std::string& path) {
     auto slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -98,20 +105,17 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         logPrint(LOG_WARN, "engine", "SpriteFrameCache: cannot read %s", plist.c_str());
         return;
     }
-    std::string content = data.toString();
+    tinyxml2::XMLDocument doc;
+    const auto* top = topDict(doc, data.toString());
     std::string texturePath = textureFileName;
     if (texturePath.empty()) {
-        tinyxml2::XMLDocument doc;
-        if (doc.Parse(content.c_str(), content.size()) == tinyxml2::XML_SUCCESS) {
-            auto* root = doc.RootElement();
-            PlistDict top = readDict(root ? root->FirstChildElement("dict") : nullptr);
-            auto meta = top.dicts.find("metadata");
-            if (meta != top.dicts.end()) {
-                PlistDict m = readDict(meta->second);
-                std::string name = text(m, "textureFileName");
-                if (name.empty()) name = text(m, "realTextureFileName");
-                if (!name.empty()) texturePath = folderOf(full) + name;
-            }
+        PlistDict dict = readDict(top);
+        auto meta = dict.dicts.find("metadata");
+        if (meta != dict.dicts.end()) {
+            PlistDict m = readDict(meta->second);
+            std::string name = text(m, "textureFileName");
+            if (name.empty()) name = text(m, "realTextureFileName");
+            if (!name.empty()) texturePath = folderOf(full) + name;
         }
         if (texturePath.empty()) {
             auto dot = full.find_last_of('.');
@@ -123,7 +127,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         logPrint(LOG_WARN, "engine", "SpriteFrameCache: cannot load texture %s", texturePath.c_str());
         return;
     }
-    if (parse(content, texture, texturePath, full)) _loadedSheets.insert(full);
+    if (addFrames(top, texture, full)) _loadedSheets.insert(full);
 }
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2D* texture) {
@@ -132,13 +136,15 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
     if (_loadedSheets.count(full) || !texture) return;
     Data data = files->getDataFromFile(full);
     if (data.isNull() || data.getSize() == 0) return;
-    if (parse(data.toString(), texture, texture->getPath(), full)) _loadedSheets.insert(full);
+    tinyxml2::XMLDocument doc;
+    if (addFrames(topDict(doc, data.toString()), texture, full)) _loadedSheets.insert(full);
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFileContent(const std::string& plistContent, Texture2D* texture,
                                                       const std::string& sheetKey) {
     if (!texture) return false;
-    bool ok = parse(plistContent, texture, texture->getPath(), sheetKey);
+    tinyxml2::XMLDocument doc;
+    bool ok = addFrames(topDict(doc, plistContent), texture, sheetKey);
     if (ok && !sheetKey.empty()) _loadedSheets.insert(sheetKey);
     return ok;
 }
@@ -148,18 +154,13 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) co
            _loadedSheets.count(plist) > 0;
 }
 
-bool SpriteFrameCache::parse(const std::string& content, Texture2D* texture, const std::string&,
-                             const std::string& sheetKey) {
-    tinyxml2::XMLDocument doc;
-    if (doc.Parse(content.c_str(), content.size()) != tinyxml2::XML_SUCCESS) return false;
-    const auto* root = doc.RootElement();
-    if (!root) return false;
-    PlistDict top = readDict(root->FirstChildElement("dict"));
-    auto framesIt = top.dicts.find("frames");
-    if (framesIt == top.dicts.end()) return false;
+bool SpriteFrameCache::addFrames(const tinyxml2::XMLElement* top, Texture2D* texture, const std::string& sheetKey) {
+    PlistDict dict = readDict(top);
+    auto framesIt = dict.dicts.find("frames");
+    if (framesIt == dict.dicts.end()) return false;
     int format = 0;
-    auto meta = top.dicts.find("metadata");
-    if (meta != top.dicts.end()) format = static_cast<int>(num(readDict(meta->second), "format"));
+    auto meta = dict.dicts.find("metadata");
+    if (meta != dict.dicts.end()) format = static_cast<int>(num(readDict(meta->second), "format"));
     if (format < 0 || format > 3) {
         logPrint(LOG_WARN, "engine", "SpriteFrameCache: unsupported plist format %d", format);
         return false;

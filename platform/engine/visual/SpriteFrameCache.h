@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace tinyxml2 {
+class XMLElement;
+}
+
 namespace engine {
 
 class SpriteFrame;
@@ -42,8 +46,8 @@ public:
 
 private:
     SpriteFrameCache() = default;
-    bool parse(const std::string& content, Texture2D* texture, const std::string& textureFile,
-               const std::string& sheetKey);
+    // Frames under a plist's top-level dict; false without frames or with an unknown format.
+    bool addFrames(const tinyxml2::XMLElement* top, Texture2D* texture, const std::string& sheetKey);
     void forgetFrame(const std::string& name);
     std::map<std::string, SpriteFrame*> _frames;          // retained
     std::map<std::string, std::string> _sheetOfFrame;      // frame name -> sheet key
