@@ -143,8 +143,9 @@ int parseOptions(int argc, char** argv, Options& o) {
     return 0;
 }
 
-std::string typeName(const void* object, const std::type_info& type) {
-    (void)object;
+// The node's dynamic class, without the program's namespace.
+std::string typeName(engine::Node* node) {
+    const std::type_info& type = typeid(*node);
     int status = 0;
     char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
     std::string out = status == 0 && name ? name : type.name();
@@ -152,6 +153,8 @@ std::string typeName(const void* object, const std::type_info& type) {
     if (out.rfind("zuvo::", 0) == 0) out = out.substr(6);
     return out;
 }
+
+std::string fileName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
 template <typename T>
 T* findNode(engine::Node* root) {
@@ -181,25 +184,26 @@ public:
         if (scene != _scene) {
             _scene = scene;
             if (auto* t = dynamic_cast<engine::TransitionScene*>(scene))
-                Trace::line("scene", "%s -> %s", typeName(t, typeid(*t)).c_str(),
-                            t->getInScene() ? typeName(t->getInScene(), typeid(*t->getInScene())).c_str() : "?");
+                Trace::line("scene", "%s -> %s", typeName(t).c_str(), t->getInScene() ? typeName(t->getInScene()).c_str() : "?");
             else if (scene)
-                Trace::line("scene", "%s", typeName(scene, typeid(*scene)).c_str());
+                Trace::line("scene", "%s", typeName(scene).c_str());
         }
         engine::Node* root = scene;
         if (auto* t = dynamic_cast<engine::TransitionScene*>(scene)) root = t->getInScene();
         std::set<const void*> seen;
+        zuvo::BookPlayLayer* reading = nullptr;
         if (root) {
             root->visit([&](engine::Node* n) {
                 if (auto* layer = dynamic_cast<zuvo::BookBaseLayer*>(n)) {
                     seen.insert(layer);
-                    if (!_screens.count(layer)) Trace::line("screen", "%s", typeName(layer, typeid(*layer)).c_str());
+                    if (!_screens.count(layer)) Trace::line("screen", "%s", typeName(layer).c_str());
+                    if (!reading) reading = dynamic_cast<zuvo::BookPlayLayer*>(layer);
                 }
                 return true;
             });
         }
         _screens = seen;
-        if (auto* reading = findNode<zuvo::BookPlayLayer>(root)) {
+        if (reading) {
             int index = reading->getPageIndex();
             if (reading != _reading || index != _page) {
                 _reading = reading;
@@ -224,13 +228,10 @@ private:
         std::map<int, std::string> now;
         for (const auto& info : engine::AudioEngine::getAudioInfos()) {
             now[info.id] = info.filePath;
-            if (!_sounds.count(info.id)) {
-                std::string name = info.filePath.substr(info.filePath.find_last_of('/') + 1);
-                Trace::line("sound", "play %s (%.2f s)", name.c_str(), info.duration);
-            }
+            if (!_sounds.count(info.id)) Trace::line("sound", "play %s (%.2f s)", fileName(info.filePath).c_str(), info.duration);
         }
         for (const auto& [id, path] : _sounds) {
-            if (!now.count(id)) Trace::line("sound", "end %s", path.substr(path.find_last_of('/') + 1).c_str());
+            if (!now.count(id)) Trace::line("sound", "end %s", fileName(path).c_str());
         }
         _sounds = now;
     }

@@ -132,7 +132,12 @@ void ensureTicking(Impl& im) {
 }
 
 void tick(float dt) {
-    std::vector<std::pair<int, std::pair<std::string, FinishCallback>>> finished;
+    struct Finished {
+        int id;
+        std::string path;
+        FinishCallback callback;
+    };
+    std::vector<Finished> finished;
     {
         std::lock_guard<std::mutex> lock(g_mutex);
         if (!g_impl) return;
@@ -144,7 +149,7 @@ void tick(float dt) {
                     if (s.loop && s.duration > 0) {
                         s.time = std::fmod(s.time, s.duration);
                     } else {
-                        finished.push_back({it->first, {s.path, std::move(s.finish)}});
+                        finished.push_back({it->first, s.path, std::move(s.finish)});
                         it = g_impl->sounds.erase(it);
                         continue;
                     }
@@ -154,7 +159,7 @@ void tick(float dt) {
         }
     }
     for (auto& f : finished)
-        if (f.second.second) f.second.second(f.first, f.second.first);
+        if (f.callback) f.callback(f.id, f.path);
 }
 
 } // namespace

@@ -102,7 +102,7 @@ void SimpleAudioEngine::setEffectsVolume(float volume) {
     std::lock_guard<std::mutex> lock(_mutex);
     _effectsVolume = clamp01(volume);
     pruneLocked();
-    for (auto& e : _effects) AudioEngine::setVolume(int(e.first), e.second.params.gain * _effectsVolume);
+    for (auto& e : _effects) AudioEngine::setVolume(int(e.first), e.second.gain * _effectsVolume);
 }
 
 unsigned int SimpleAudioEngine::playEffect(const std::string& filePath, bool loop, float pitch, float pan,
@@ -111,7 +111,7 @@ unsigned int SimpleAudioEngine::playEffect(const std::string& filePath, bool loo
     pruneLocked();
     int id = AudioEngine::play2d(filePath, loop, clamp01(gain) * _effectsVolume);
     if (id == AudioEngine::INVALID_AUDIO_ID) return 0;
-    _effects[unsigned(id)].params = EffectParams{pitch, pan, clamp01(gain)};
+    _effects[unsigned(id)] = EffectParams{pitch, pan, clamp01(gain)};
     return unsigned(id);
 }
 
@@ -190,7 +190,7 @@ bool SimpleAudioEngine::getEffectParams(unsigned int soundId, EffectParams* para
     pruneLocked();
     auto it = _effects.find(soundId);
     if (it == _effects.end()) return false;
-    if (params) *params = it->second.params;
+    if (params) *params = it->second;
     return true;
 }
 

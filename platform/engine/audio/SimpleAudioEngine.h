@@ -64,8 +64,7 @@ private:
     std::string _musicPath;
     float _musicVolume = 1.0f;
     float _effectsVolume = 1.0f;
-    struct Effect { EffectParams params; };
-    std::map<unsigned int, Effect> _effects;
+    std::map<unsigned int, EffectParams> _effects;
 };
 
 } // namespace engine

@@ -42,14 +42,21 @@ struct Progress {
     bool done = false;
 };
 
-void postError(const LifePtr& life, const TaskPtr& task, const std::shared_ptr<Progress>& progress, int code,
-               int internal, const std::string& text) {
-    postToGl([life, task, progress, code, internal, text] {
+// A task's last report (success or error): no progress report follows it.
+void postEnd(const LifePtr& life, const std::shared_ptr<Progress>& progress, std::function<void(Downloader&)> report) {
+    postToGl([life, progress, report] {
         {
             std::lock_guard<std::mutex> lock(progress->mutex);
             progress->done = true;
         }
-        if (life->alive && life->owner->onTaskError) life->owner->onTaskError(*task, code, internal, text);
+        if (life->alive) report(*life->owner);
+    });
+}
+
+void postError(const LifePtr& life, const TaskPtr& task, const std::shared_ptr<Progress>& progress, int code,
+               int internal, const std::string& text) {
+    postEnd(life, progress, [task, code, internal, text](Downloader& d) {
+        if (d.onTaskError) d.onTaskError(*task, code, internal, text);
     });
 }
 
@@ -121,15 +128,8 @@ public:
             postError(_life, _task, _progress, code, internal, text);
             return;
         }
-        auto life = _life;
-        auto task = _task;
-        auto progress = _progress;
-        postToGl([life, task, progress] {
-            {
-                std::lock_guard<std::mutex> lock(progress->mutex);
-                progress->done = true;
-            }
-            if (life->alive && life->owner->onFileTaskSuccess) life->owner->onFileTaskSuccess(*task);
+        postEnd(_life, _progress, [task = _task](Downloader& d) {
+            if (d.onFileTaskSuccess) d.onFileTaskSuccess(*task);
         });
     }
 
