@@ -84,13 +84,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     // Type 1 (book player) and unset types run no scene here.
     int type = manager->getRunSceneType();
-    const char* className = nullptr;
-    switch (type) {
-    case GameManager::kSceneMedal: className = manager->isPad ? "MedalListScenePad" : "MedalListScene"; break;
-    case GameManager::kSceneGame: className = "GameScene"; break;
-    case GameManager::kSceneCoinCenter: className = "ZuVoCoinCenterScene"; break;
-    default: break;
-    }
+    const char* className = GameManager::moduleSceneClass(type, manager->isPad);
     if (className) {
         if (engine::Scene* scene = GameManager::createModuleScene(className)) {
             manager->pushedModules |= type;

@@ -1,12 +1,12 @@
 #include "GameDataManager.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include <tinyxml2.h>
 
-#include "base/ResourcesDecode.h"
-#include "files/FileUtils.h"
+#include "CommonFunction.h"
 
 namespace zuvo {
 
@@ -41,23 +41,10 @@ bool GameDataManager::initGlobalData() {
 }
 
 bool GameDataManager::parseLocalString(const std::string& path) {
-    // A text read: the decoder is called here, not by the file layer.
-    std::string raw = engine::FileUtils::getInstance()->getStringFromFile(path);
-    if (raw.empty()) return false;
+    std::unique_ptr<tinyxml2::XMLDocument> doc(CommonFunction::getXMLDocument(path));
+    if (!doc) return false;
 
-    auto* input = reinterpret_cast<unsigned char*>(&raw[0]);
-    int plainLength = 0;
-    unsigned char* plain = engine::ResourcesDecode::getInstance()->decodeData(
-        input, static_cast<int>(raw.size()), &plainLength);
-    if (!plain) return false;
-    const std::size_t length = plain == input ? raw.size() : static_cast<std::size_t>(plainLength);
-
-    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-    const tinyxml2::XMLError err = doc.Parse(reinterpret_cast<const char*>(plain), length);
-    if (plain != input) delete[] plain;
-    if (err != tinyxml2::XML_SUCCESS) return false;
-
-    const tinyxml2::XMLElement* root = doc.RootElement();
+    const tinyxml2::XMLElement* root = doc->RootElement();
     if (!root) return false;
     if (std::strcmp(root->Name(), "root") != 0) return true;
     const tinyxml2::XMLElement* row = root->FirstChildElement();

@@ -64,51 +64,35 @@ int GameManager::getRunSceneType() {
     return runSceneType;
 }
 
-void GameManager::pushScene(int type) {
-    auto* director = engine::Director::getInstance();
+const char* GameManager::moduleSceneClass(int type, bool tablet) {
     switch (type) {
-    case kSceneCoinCenter:
-        if (auto* scene = createModuleScene(kCoinCenterScene)) {
-            pushedModules |= kSceneCoinCenter;
-            runSceneType = kSceneCoinCenter;
-            director->pushScene(scene);
-        }
-        break;
-    case kSceneGame:
-        if (auto* scene = createModuleScene("GameScene")) {
-            pushedModules |= kSceneGame;
-            runSceneType = kSceneGame;
-            director->pushScene(scene);
-        }
-        break;
-    case kSceneMedal:
-        if (auto* scene = createModuleScene(isPad ? "MedalListScenePad" : "MedalListScene")) {
-            pushedModules |= kSceneMedal;
-            runSceneType = kSceneMedal;
-            // Run-with-scene does nothing while a scene runs: the album would count as entered
-            // without ever showing, so over a running scene it is pushed like the others.
-            if (director->getRunningScene() || director->getSceneCount() > 0) director->pushScene(scene);
-            else director->runWithScene(scene);
-        }
-        break;
-    default:
-        break;
+    case kSceneMedal: return tablet ? "MedalListScenePad" : "MedalListScene";
+    case kSceneGame: return "GameScene";
+    case kSceneCoinCenter: return kCoinCenterScene;
+    default: return nullptr;
     }
 }
 
+void GameManager::pushScene(int type) {
+    auto* director = engine::Director::getInstance();
+    const char* className = moduleSceneClass(type, isPad);
+    engine::Scene* scene = className ? createModuleScene(className) : nullptr;
+    if (!scene) return;
+    pushedModules |= type;
+    runSceneType = type;
+    // Run-with-scene does nothing while a scene runs: the album would count as entered
+    // without ever showing, so over a running scene it is pushed like the others.
+    if (type == kSceneMedal && !director->getRunningScene() && director->getSceneCount() == 0)
+        director->runWithScene(scene);
+    else
+        director->pushScene(scene);
+}
+
 void GameManager::replaceScene(int type) {
-    engine::Scene* scene = nullptr;
-    switch (type) {
-    case kSceneMedal: {
-        bool ipad = engine::Application::getInstance() &&
-                    engine::Application::getInstance()->getTargetPlatform() == engine::Platform::IPad;
-        scene = createModuleScene(ipad ? "MedalListScenePad" : "MedalListScene");
-        break;
-    }
-    case kSceneCoinCenter: scene = createModuleScene(kCoinCenterScene); break;
-    case kSceneGame: scene = createModuleScene("GameScene"); break;
-    default: break;
-    }
+    const bool ipad = engine::Application::getInstance() &&
+                      engine::Application::getInstance()->getTargetPlatform() == engine::Platform::IPad;
+    const char* className = moduleSceneClass(type, ipad);
+    engine::Scene* scene = className ? createModuleScene(className) : nullptr;
     if (scene) engine::Director::getInstance()->replaceScene(scene);
 }
 

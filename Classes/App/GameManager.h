@@ -38,6 +38,8 @@ public:
     // A new module scene by class name ("MedalListScene", "MedalListScenePad", "GameScene",
     // "ZuVoCoinCenterScene"), autoreleased and named after its class; null when it fails.
     static engine::Scene* createModuleScene(const std::string& className);
+    // The scene class of a module type (the album's tablet form when tablet); null for others.
+    static const char* moduleSceneClass(int type, bool tablet);
     // Tests stand in for module scenes; an empty function restores the real ones.
     using SceneFactory = std::function<engine::Scene*(const std::string& className)>;
     static void setSceneFactoryForTesting(SceneFactory factory);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "CommonFunction.h"
 #include "Interface.h"
 #include "VisibleRect.h"
 #include "base/Utils.h"
@@ -73,15 +74,7 @@ unsigned GameUtils::StringToTime(const std::string& text, char separator) {
 }
 
 std::vector<std::string> GameUtils::Spilt(const std::string& text, char separator) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(separator, start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start) pieces.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return pieces;
+    return CommonFunction::stringSplit(text, std::string(1, separator));
 }
 
 bool GameUtils::TraversalNodeTree(engine::Node* node, const std::function<bool(engine::Node*)>& visit) {

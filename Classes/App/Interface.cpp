@@ -1,9 +1,8 @@
 #include "App/Interface.h"
 
-#include <sys/time.h>
-
 #include <new>
 
+#include "App/CommonFunction.h"
 #include "App/GameDataManager.h"
 #include "App/GameManager.h"
 #include "jni/JavaClassPaths.h"
@@ -236,10 +235,6 @@ std::string Interface::getImgMD5String(const std::string& text) {
     return JniHelper::callStaticStringMethod(jc::kCryptoHelper, "getImgMD5String", text);
 }
 
-long long getCurrentMillisecond() {
-    struct timeval tv;
-    gettimeofday(&tv, nullptr);
-    return static_cast<long long>(tv.tv_sec) * 1000 + tv.tv_usec / 1000;
-}
+long long getCurrentMillisecond() { return CommonFunction::getTickCount(); }
 
 } // namespace zuvo
