@@ -65,24 +65,16 @@ NotifyingDownLoad::NotifyingDownLoad() {
 NotifyingDownLoad::~NotifyingDownLoad() = default;
 
 bool NotifyingDownLoad::isPending(const std::string& url) {
-    {
-        std::lock_guard<std::mutex> lock(_pathsMutex);
-        if (_paths.count(url)) return true;
-    }
-    std::lock_guard<std::mutex> lock(_namesMutex);
-    return _names.count(url) != 0;
+    std::lock_guard<std::mutex> lock(_pendingMutex);
+    return _pending.count(url) != 0;
 }
 
 void NotifyingDownLoad::request(const std::string& url, const std::string& localPath,
                                 const std::string& notifyName, bool appendOnce) {
-    if (url.empty() || localPath.empty() || notifyName.empty() || isPending(url)) return;
+    if (url.empty() || localPath.empty() || notifyName.empty()) return;
     {
-        std::lock_guard<std::mutex> lock(_pathsMutex);
-        _paths[url] = localPath;
-    }
-    {
-        std::lock_guard<std::mutex> lock(_namesMutex);
-        _names[url] = notifyName;
+        std::lock_guard<std::mutex> lock(_pendingMutex);
+        if (!_pending.emplace(url, Pending{localPath, notifyName}).second) return;
     }
     if (!appendOnce || !_queue.isQueued(url)) _queue.push(url);
     startQueued();
@@ -90,24 +82,16 @@ void NotifyingDownLoad::request(const std::string& url, const std::string& local
 
 void NotifyingDownLoad::cancel(const std::string& url) {
     if (url.empty()) return;
-    {
-        std::lock_guard<std::mutex> lock(_pathsMutex);
-        _paths.erase(url);
-    }
-    std::lock_guard<std::mutex> lock(_namesMutex);
-    _names.erase(url);
+    std::lock_guard<std::mutex> lock(_pendingMutex);
+    _pending.erase(url);
 }
 
 bool NotifyingDownLoad::lookup(const std::string& url, std::string* path, std::string* identifier) {
-    {
-        std::lock_guard<std::mutex> lock(_pathsMutex);
-        auto it = _paths.find(url);
-        if (it == _paths.end()) return false;
-        *path = it->second;
-    }
-    std::lock_guard<std::mutex> lock(_namesMutex);
-    auto it = _names.find(url);
-    *identifier = it == _names.end() ? "" : it->second;
+    std::lock_guard<std::mutex> lock(_pendingMutex);
+    auto it = _pending.find(url);
+    if (it == _pending.end()) return false;
+    *path = it->second.path;
+    *identifier = it->second.notifyName;
     return true;
 }
 
@@ -128,12 +112,8 @@ void NotifyingDownLoad::onTaskEnded(const DownloadTask& task, bool ok) {
         _queue.finished(task.requestURL);
         // A request made again after a cancel waits in the queue with its own entries.
         if (!_queue.isQueued(task.requestURL)) {
-            {
-                std::lock_guard<std::mutex> lock(_pathsMutex);
-                _paths.erase(task.requestURL);
-            }
-            std::lock_guard<std::mutex> lock(_namesMutex);
-            _names.erase(task.requestURL);
+            std::lock_guard<std::mutex> lock(_pendingMutex);
+            _pending.erase(task.requestURL);
         }
         startQueued();
     }

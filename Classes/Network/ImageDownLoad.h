@@ -52,8 +52,8 @@ private:
     std::set<std::string> _running;
 };
 
-// The event-based downloaders: a URL's local path and notification name wait in two tables
-// until its download ends; success posts the notification with the local path.
+// The event-based downloaders: a URL's local path and notification name wait until its
+// download ends; success posts the notification with the local path.
 class NotifyingDownLoad : public engine::Ref {
 public:
     ~NotifyingDownLoad() override;
@@ -79,10 +79,12 @@ private:
     void startQueued();
     void onTaskEnded(const engine::network::DownloadTask& task, bool ok);
 
-    std::map<std::string, std::string> _paths;  // URL -> local path
-    std::mutex _pathsMutex;
-    std::map<std::string, std::string> _names;  // URL -> notification name
-    std::mutex _namesMutex;
+    struct Pending {
+        std::string path;
+        std::string notifyName;
+    };
+    std::map<std::string, Pending> _pending;  // by URL
+    std::mutex _pendingMutex;
 };
 
 class ImageDownLoad : public NotifyingDownLoad {

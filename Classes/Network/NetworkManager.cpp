@@ -89,6 +89,17 @@ bool readEnvelope(const std::string& body, nlohmann::json& envelope, int& code) 
     return true;
 }
 
+// The value stored under tag, removed from the table; null when there is none.
+template <typename Pointer>
+Pointer takeOut(std::map<std::string, Pointer>& table, std::mutex& mutex, const std::string& tag) {
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = table.find(tag);
+    if (it == table.end()) return nullptr;
+    Pointer value = it->second;
+    table.erase(it);
+    return value;
+}
+
 } // namespace
 
 NetworkManager* NetworkManager::getInstance() {
@@ -163,17 +174,15 @@ int NetworkManager::SendHttpRequestHelper(const std::string& tag, const std::str
                                           ServerReplyCallback cb, void* userData) {
     std::lock_guard<std::mutex> sendLock(s_sendMutex);
     if (cb) {
-        bool pending;
+        bool added;
         {
             std::lock_guard<std::mutex> lock(_callbackMutex);
-            pending = _callbacks.count(tag) != 0;
+            added = _callbacks.emplace(tag, cb).second;
         }
-        if (pending) {
+        if (!added) {
             hideLoadingLayer();
             return kPending;
         }
-        std::lock_guard<std::mutex> lock(_callbackMutex);
-        _callbacks[tag] = cb;
     }
     if (userData) {
         std::lock_guard<std::mutex> lock(_userDataMutex);
@@ -223,24 +232,8 @@ void NetworkManager::OnHttpRequestCompleted(HttpClient*, HttpResponse* response)
     }
     const std::string tag = response->getHttpRequest() ? response->getHttpRequest()->getTag() : "";
     // Taken out before the callback runs, so that the callback may send the same tag again.
-    ServerReplyCallback cb = nullptr;
-    void* userData = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(_callbackMutex);
-        auto it = _callbacks.find(tag);
-        if (it != _callbacks.end()) {
-            cb = it->second;
-            _callbacks.erase(it);
-        }
-    }
-    {
-        std::lock_guard<std::mutex> lock(_userDataMutex);
-        auto it = _userData.find(tag);
-        if (it != _userData.end()) {
-            userData = it->second;
-            _userData.erase(it);
-        }
-    }
+    ServerReplyCallback cb = takeOut(_callbacks, _callbackMutex, tag);
+    void* userData = takeOut(_userData, _userDataMutex, tag);
 
     const long status = response->getResponseCode();
     if (status != 200) {
