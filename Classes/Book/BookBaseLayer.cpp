@@ -9,6 +9,8 @@
 #include "Book/BookPlayControl.h"
 #include "Network/NetworkManager.h"
 #include "Network/ResDownLoadManager.h"
+#include "actions/ActionInstant.h"
+#include "actions/ActionInterval.h"
 #include "audio/AudioEngine.h"
 #include "base/Value.h"
 #include "events/EventDispatcher.h"
@@ -149,6 +151,20 @@ void BookBaseLayer::listenForBackKey() {
         e->stopPropagation();
     };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+}
+
+bool BookBaseLayer::toggleAutoPlay(engine::Node* boxNode, engine::Node* tips) {
+    auto* box = dynamic_cast<engine::ui::CheckBox*>(boxNode);
+    auto* control = BookLoadControl::getInstance();
+    control->autoPlay = !(box && box->isSelected());
+    if (box) box->setSelected(control->autoPlay);
+    if (!tips) return control->autoPlay;
+    tips->setVisible(control->autoPlay);
+    if (control->autoPlay) {
+        tips->stopAllActions();
+        tips->runAction(engine::Sequence::create(engine::DelayTime::create(2.0f), engine::Hide::create()));
+    }
+    return control->autoPlay;
 }
 
 } // namespace zuvo

@@ -50,6 +50,9 @@ protected:
     void bindClick(engine::Node* node, std::function<void(engine::Ref*)> fn);
     // The device's back key leaves the player.
     void listenForBackKey();
+    // Flips the shared auto-play flag and its box; turning it on shows `tips` for two seconds.
+    // Returns the new flag.
+    bool toggleAutoPlay(engine::Node* box, engine::Node* tips);
 
     int _bookId = 0;
     float _fitScale = 1;

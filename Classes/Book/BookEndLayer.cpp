@@ -10,6 +10,7 @@
 #include "App/Interface.h"
 #include "App/ZuvoLog.h"
 #include "Book/BookLoadControl.h"
+#include "Book/BookPlayLayer.h"
 #include "Book/ImageViewItem.h"
 #include "Network/NetworkManager.h"
 #include "actions/ActionInstant.h"
@@ -160,10 +161,7 @@ bool BookEndLayer::isUnlocked(const BookInfo& book) {
 }
 
 std::string BookEndLayer::coverFile(int bookId) {
-    const std::string& folder = BookLoadControl::getInstance()->bookFolder;
-    auto slash = folder.rfind('/');
-    std::string parent = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
-    return parent + std::to_string(bookId) + "/cover.jpg";
+    return BookPlayLayer::siblingBookFolder(BookLoadControl::getInstance()->bookFolder, bookId) + "/cover.jpg";
 }
 
 float BookEndLayer::scrollPercent(int nextIndex, int count, bool portrait) {
@@ -352,24 +350,9 @@ void BookEndLayer::onReadAgainBtn(engine::Ref*) {
 }
 
 void BookEndLayer::onAutoPlayCheckBox(engine::Ref*) {
-    auto* box = dynamic_cast<engine::ui::CheckBox*>(_autoPlayBox);
-    auto* control = BookLoadControl::getInstance();
-    if (box && box->isSelected()) {
-        box->setSelected(false);
-        control->autoPlay = false;
-        unschedule("update_time");
-        if (_tipsLabel) _tipsLabel->setVisible(false);
-    } else {
-        if (box) box->setSelected(true);
-        control->autoPlay = true;
-        if (_tipsLabel) {
-            _tipsLabel->setVisible(true);
-            _tipsLabel->stopAllActions();
-            _tipsLabel->runAction(engine::Sequence::create(engine::DelayTime::create(2.0f), engine::Hide::create()));
-        }
-        startCountdown();
-    }
-    if (_countdownLabel) _countdownLabel->setVisible(control->autoPlay);
+    if (toggleAutoPlay(_autoPlayBox, _tipsLabel)) startCountdown();
+    else unschedule("update_time");
+    if (_countdownLabel) _countdownLabel->setVisible(BookLoadControl::getInstance()->autoPlay);
 }
 
 void BookEndLayer::onClickBookDescription(engine::Ref*) {

@@ -34,11 +34,11 @@ void BookPlayControl::purgeInstance() {
 BookPlayControl::~BookPlayControl() = default;
 
 std::string BookPlayControl::soundFilePath(const std::string& name) const {
-    return BookLoadControl::getInstance()->bookFolder + "/" + name;
+    return BookLoadControl::getInstance()->bookFile(name);
 }
 
 std::string BookPlayControl::imageFilePath(const std::string& name) const {
-    return BookLoadControl::getInstance()->bookFolder + "/" + name;
+    return BookLoadControl::getInstance()->bookFile(name);
 }
 
 BookPageSprite* BookPlayControl::createBookSprite(int bookId, const BookPageSpriteModel& model) {

@@ -172,10 +172,7 @@ BookPageContent* BookPlayLayer::createPage(int index) {
 }
 
 void BookPlayLayer::wireButton(const char* name, void (BookPlayLayer::*handler)(engine::Ref*)) {
-    auto* w = dynamic_cast<engine::ui::Widget*>(CommonFunction::TLSeekNodeByName(_layout, name));
-    if (!w) return;
-    w->addClickEventListener([this, handler](engine::Ref* s) { (this->*handler)(s); });
-    AdaptiveUI(w);
+    bindClick(CommonFunction::TLSeekNodeByName(_layout, name), [this, handler](engine::Ref* s) { (this->*handler)(s); });
 }
 
 engine::ui::CheckBox* BookPlayLayer::wireCheckBox(const char* name, void (BookPlayLayer::*handler)(engine::Ref*),

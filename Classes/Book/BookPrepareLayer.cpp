@@ -54,6 +54,14 @@ void runForever(engine::Node* node, engine::Animate* animate) {
     if (node && animate) node->runAction(engine::RepeatForever::create(animate));
 }
 
+// A text that is not JSON gives an empty quiz.
+BookQuestionDetailInfo quizFromText(const std::string& text) {
+    BookQuestionDetailInfo quiz;
+    auto json = nlohmann::json::parse(text, nullptr, false);
+    if (!json.is_discarded()) quiz = json.get<BookQuestionDetailInfo>();
+    return quiz;
+}
+
 } // namespace
 
 bool BookPrepareLayer::init() {
@@ -162,12 +170,8 @@ void BookPrepareLayer::loadResData() {
     }
     std::string quizFile = questionFile();
     if (files->isFileExist(quizFile)) {
-        std::string text = files->getStringFromFile(quizFile);
-        BookQuestionDetailInfo quiz;
-        auto json = nlohmann::json::parse(text, nullptr, false);
-        if (!json.is_discarded()) quiz = json.get<BookQuestionDetailInfo>();
         // A cached text that holds no question leaves the quiz off.
-        control->setQuiz(quiz);
+        control->setQuiz(quizFromText(files->getStringFromFile(quizFile)));
     } else {
         requestQuestionDetail();
     }
@@ -244,10 +248,7 @@ void BookPrepareLayer::questionCallback(const char*, bool ok, nlohmann::json& da
         return;
     }
     const std::string text = data.get<std::string>();
-    BookQuestionDetailInfo quiz;
-    auto json = nlohmann::json::parse(text, nullptr, false);
-    if (!json.is_discarded()) quiz = json.get<BookQuestionDetailInfo>();
-    control->setQuiz(quiz);
+    control->setQuiz(quizFromText(text));
 
     CommonFunction::createDirectory(control->bookFolder + "/question/");
     std::ofstream out(questionFile(), std::ios::binary | std::ios::trunc);
@@ -260,23 +261,7 @@ void BookPrepareLayer::startPlayBookScene(engine::Ref*) {
     if (auto* scene = PlayBookScene::create()) engine::Director::getInstance()->replaceScene(scene);
 }
 
-void BookPrepareLayer::onAutoPlayCheckBox(engine::Ref*) {
-    auto* box = dynamic_cast<engine::ui::CheckBox*>(_autoPlayBox);
-    auto* control = BookLoadControl::getInstance();
-    if (box && box->isSelected()) {
-        box->setSelected(false);
-        control->autoPlay = false;
-        if (_tipsLabel) _tipsLabel->setVisible(false);
-        return;
-    }
-    if (box) box->setSelected(true);
-    control->autoPlay = true;
-    if (_tipsLabel) {
-        _tipsLabel->setVisible(true);
-        _tipsLabel->stopAllActions();
-        _tipsLabel->runAction(engine::Sequence::create(engine::DelayTime::create(2.0f), engine::Hide::create()));
-    }
-}
+void BookPrepareLayer::onAutoPlayCheckBox(engine::Ref*) { toggleAutoPlay(_autoPlayBox, _tipsLabel); }
 
 void BookPrepareLayer::displayUI() {
     if (auto* old = getChildByName("BookPrepareLayer")) {

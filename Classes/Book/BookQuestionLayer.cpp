@@ -105,11 +105,7 @@ engine::ui::Widget* BookQuestionLayer::getOption(int index) const {
 }
 
 void BookQuestionLayer::displayUI() {
-    if (auto* old = getChildByName("BookQuestionLayer")) {
-        removeChild(old);
-        displayUI();
-        return;
-    }
+    if (auto* old = getChildByName("BookQuestionLayer")) removeChild(old);
     _pageView = nullptr;
     engine::Node* root = loadScreenLayout("BookQuestionLayer");
     if (!root) return;
