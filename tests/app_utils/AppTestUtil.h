@@ -1,19 +1,16 @@
 #pragma once
 // A temporary folder per test and small file helpers.
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
+
+#include "support/TestFiles.h"
 
 namespace apptest {
 
 class TempDir {
 public:
-    TempDir() {
-        std::random_device rd;
-        _path = std::filesystem::temp_directory_path() / ("zuvo_app_" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(_path);
-    }
+    // The folder's name is kept without its trailing "/".
+    TempDir() : _path(std::filesystem::path(testsupport::makeTempFolder("zuvo_app_")).parent_path()) {}
     ~TempDir() {
         std::error_code ec;
         std::filesystem::remove_all(_path, ec);
@@ -27,15 +24,7 @@ private:
     std::filesystem::path _path;
 };
 
-inline void writeFile(const std::string& path, const std::string& bytes) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using testsupport::readFile;
+using testsupport::writeFile;
 
 } // namespace apptest

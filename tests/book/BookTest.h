@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,20 +20,14 @@
 #include "jni/JniHelper.h"
 #include "scene/Director.h"
 #include "support/EngineTest.h"
+#include "support/TestFiles.h"
 #include "visual/SpriteFrameCache.h"
 #include "visual/TextureCache.h"
 
 namespace booktest {
 
-inline std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-inline void writeText(const std::string& path, const std::string& text) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
+using testsupport::readFile;
+using testsupport::writeFile;
 
 // An RGBA PNG; pixel(x, y) with y = 0 the top row.
 template <typename Fn>
@@ -66,7 +59,7 @@ void writePng(const std::string& path, int w, int h, Fn pixel) {
     chunk("IHDR", be(w) + be(h) + std::string("\x08\x06\x00\x00\x00", 5));
     chunk("IDAT", std::string(z.begin(), z.end()));
     chunk("IEND", "");
-    writeText(path, out);
+    writeFile(path, out);
 }
 
 class BookTest : public EngineTest {
@@ -109,7 +102,7 @@ protected:
     // A book folder of our own: ebook.json with the given pages (JSON array text).
     std::string makeBook(const std::string& pagesJson, int id = 77) {
         std::string folder = writablePath() + "book" + std::to_string(id);
-        writeText(folder + "/ebook.json", "{\"image\":\"\",\"page_count\":\"1\",\"book\":" + pagesJson + "}");
+        writeFile(folder + "/ebook.json", "{\"image\":\"\",\"page_count\":\"1\",\"book\":" + pagesJson + "}");
         auto* control = zuvo::BookLoadControl::getInstance();
         control->startPlay("{\"bookId\":" + std::to_string(id) + "}", folder, 0, "");
         control->parseBookDetailInfo(folder + "/ebook.json");

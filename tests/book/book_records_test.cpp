@@ -139,7 +139,7 @@ TEST_F(BookRecords, EncipheredDetailReplacesThePlainPagesThroughTheHost) {
 TEST_F(BookRecords, DetailThatIsNotAnArrayAndEmptyBookListKeepPages) {
     openSampleBook(1001);
     std::string path = writablePath() + "other/ebook.json";
-    booktest::writeText(path, R"({"book":[],"detail":"bm90IGFuIGFycmF5","encryptKey":"k"})");  // "not an array"
+    booktest::writeFile(path, R"({"book":[],"detail":"bm90IGFuIGFycmF5","encryptKey":"k"})");  // "not an array"
     EXPECT_TRUE(control()->parseBookDetailInfo(path));
     EXPECT_EQ(control()->detail.pages.size(), 4u);
     EXPECT_EQ(control()->detail.encryptKey, "k");
@@ -149,7 +149,7 @@ TEST_F(BookRecords, MissingOrBrokenDescriptionIsReportedAndChangesNothing) {
     openSampleBook(1001);
     EXPECT_FALSE(control()->parseBookDetailInfo(writablePath() + "nowhere/ebook.json"));
     std::string broken = writablePath() + "broken/ebook.json";
-    booktest::writeText(broken, "{\"book\": [");
+    booktest::writeFile(broken, "{\"book\": [");
     EXPECT_FALSE(control()->parseBookDetailInfo(broken));
     EXPECT_EQ(control()->detail.pages.size(), 4u);
 }
@@ -175,7 +175,7 @@ TEST_F(BookRecords, QuizWithoutQuestionsOrUnparsedStaysOff) {
     EXPECT_FALSE(c->hasQuiz);
     c->setQuiz(nlohmann::json::parse(R"({"type":1})").get<zuvo::BookQuestionDetailInfo>());
     EXPECT_FALSE(c->hasQuiz);
-    auto quiz = nlohmann::json::parse(booktest::readText(std::string(ZUVO_SOURCE_DIR) + "/samples/server/quiz/1001.json"))
+    auto quiz = nlohmann::json::parse(booktest::readFile(std::string(ZUVO_SOURCE_DIR) + "/samples/server/quiz/1001.json"))
                     .get<zuvo::BookQuestionDetailInfo>();
     c->setQuiz(quiz);
     ASSERT_TRUE(c->hasQuiz);

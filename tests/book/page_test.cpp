@@ -237,7 +237,7 @@ protected:
         makeBook("[]");
         host.on("org/zuvo/app/CryptoHelper", "decryptRes", [this](const engine::HostCall& c) -> engine::JavaValue {
             keys.push_back(std::get<std::string>(c.args.at(1)));
-            std::string bytes = booktest::readText(std::get<std::string>(c.args.at(0)));
+            std::string bytes = booktest::readFile(std::get<std::string>(c.args.at(0)));
             zuvo::GameDataManager::getInstance()->setDecryptedData(
                 reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
             return std::string();
@@ -265,15 +265,15 @@ TEST_F(Decipher, PicturesShareOneCacheEntryRefilledEachTime) {
 TEST_F(Decipher, SoundsNeedAConfiguredKeyAndLandBesideTheFile) {
     auto* control = BookPlayControl::getInstance();
     std::string sound = writablePath() + "v1.0/voice.mp3";
-    booktest::writeText(sound, "ID3 sound bytes");
+    booktest::writeFile(sound, "ID3 sound bytes");
     EXPECT_EQ(control->decodeSoundRes(sound), "");
     EXPECT_TRUE(keys.empty());  // no key of our own: the host is not asked
     control->setSoundKey("configured");
     std::string out = control->decodeSoundRes(sound);
     EXPECT_EQ(out, writablePath() + "v1.0/voice_0.mp3");
-    EXPECT_EQ(booktest::readText(out), "ID3 sound bytes");
+    EXPECT_EQ(booktest::readFile(out), "ID3 sound bytes");
     std::string bare = writablePath() + "v1.0/noext";
-    booktest::writeText(bare, "x");
+    booktest::writeFile(bare, "x");
     EXPECT_EQ(control->decodeSoundRes(bare), bare + "_0.mp3");
     EXPECT_EQ(control->decodeSoundRes(writablePath() + "missing.mp3"), "");
 }
@@ -286,11 +286,11 @@ TEST_F(Decipher, AnEncipheredPagePictureIsDecipheredByTheHostWhenTheBookHasAKey)
     std::string folder = makeBook(R"([{"page":{"index":"0","image":"secret.png"}}])");
     std::string plain = writablePath() + "plain.png";
     booktest::writePng(plain, 8, 4, [](int, int) { return 0x336699FFu; });
-    std::string bytes = booktest::readText(plain);
-    booktest::writeText(folder + "/secret.png", std::string(bytes.rbegin(), bytes.rend()));
+    std::string bytes = booktest::readFile(plain);
+    booktest::writeFile(folder + "/secret.png", std::string(bytes.rbegin(), bytes.rend()));
     host.on("org/zuvo/app/CryptoHelper", "decryptRes", [this](const engine::HostCall& c) -> engine::JavaValue {
         keys.push_back(std::get<std::string>(c.args.at(1)));
-        std::string enciphered = booktest::readText(std::get<std::string>(c.args.at(0)));
+        std::string enciphered = booktest::readFile(std::get<std::string>(c.args.at(0)));
         std::string back(enciphered.rbegin(), enciphered.rend());
         zuvo::GameDataManager::getInstance()->setDecryptedData(reinterpret_cast<const unsigned char*>(back.data()),
                                                                static_cast<int>(back.size()));

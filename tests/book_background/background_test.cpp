@@ -75,7 +75,7 @@ protected:
                 fs::copy_file(fixture(p.tone), folder + "/" + p.sound, fs::copy_options::overwrite_existing);
             }
         }
-        booktest::writeText(folder + "/ebook.json", "{\"image\":\"\",\"page_count\":\"" + std::to_string(pages.size()) +
+        booktest::writeFile(folder + "/ebook.json", "{\"image\":\"\",\"page_count\":\"" + std::to_string(pages.size()) +
                                                          "\",\"book\":[" + list + "]}");
     }
 
@@ -367,7 +367,7 @@ TEST_F(Background, MissingNextBookIsFetchedFromTheServerOfTheApp) {
         zipFile zf = zipOpen64(zipPath.c_str(), APPEND_STATUS_CREATE);
         ASSERT_NE(zf, nullptr);
         for (const char* name : {"ebook.json", "b12p0.wav"}) {
-            std::string bytes = booktest::readText(staging + "/" + name);
+            std::string bytes = booktest::readFile(staging + "/" + name);
             zip_fileinfo info{};
             ASSERT_EQ(zipOpenNewFileInZip64(zf, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                                             Z_DEFAULT_COMPRESSION, 0),

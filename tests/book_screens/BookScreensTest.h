@@ -3,9 +3,7 @@
 // per-test writable folder and the player's singletons torn down after each test.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -30,6 +28,7 @@
 #include "scene/Director.h"
 #include "scene/Scene.h"
 #include "support/EngineTest.h"
+#include "support/TestFiles.h"
 #include "support/TestHttpServer.h"
 
 namespace screens {
@@ -38,16 +37,8 @@ namespace fs = std::filesystem;
 
 inline std::string fixture(const std::string& name) { return std::string(ZUVO_TEST_FIXTURES) + "/book_screens/" + name; }
 
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-inline void writeFile(const std::string& path, const std::string& bytes) {
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using testsupport::readFile;
+using testsupport::writeFile;
 
 inline void copyFile(const std::string& from, const std::string& to) { writeFile(to, readFile(from)); }
 
@@ -84,16 +75,7 @@ protected:
         engine::JniHelper::setHost(nullptr);
     }
 
-    // Frames of 1/60 s while transfers run in real time; bounded so a fault cannot hang.
-    bool waitUntil(const std::function<bool()>& done, double seconds = 10) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        for (;;) {
-            frames(1);
-            if (done()) return true;
-            if (std::chrono::steady_clock::now() > end) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
+    bool waitUntil(const std::function<bool()>& done, double seconds = 10) { return EngineTest::waitUntil(done, seconds); }
 
     // Counts a custom event from now on.
     int* count(const std::string& name) {

@@ -11,16 +11,14 @@
 #include "base/ResourcesDecode.h"
 #include "files/FileUtils.h"
 #include "support/ResourceEncoder.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 using engine::FileUtils;
 
 namespace {
 
-void writeFile(const std::string& path, const std::string& text) {
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
+using testsupport::writeFile;
 
 std::string asString(const engine::Data& d) { return d.toString(); }
 

@@ -13,6 +13,7 @@
 #include <boost/asio.hpp>
 
 #include "scene/Director.h"
+#include "support/TestFiles.h"
 
 namespace nettest {
 
@@ -46,10 +47,7 @@ inline int closedPort() {
     return a.local_endpoint().port();  // closed again when `a` goes
 }
 
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testsupport::readFile;
 
 inline bool exists(const std::string& path) { return std::ifstream(path).good(); }
 

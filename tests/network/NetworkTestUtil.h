@@ -64,16 +64,6 @@ protected:
                 [](const engine::HostCall& call) { return engine::JavaValue(signatureOf(call)); });
     }
 
-    // Steps frames (1/60 s of virtual time each) while the transfer runs in real time.
-    bool waitUntil(const std::function<bool()>& done, double seconds = 5.0) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        for (;;) {
-            frames(1);
-            if (done()) return true;
-            if (std::chrono::steady_clock::now() > end) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
     void waitFor(double seconds) {
         waitUntil([] { return false; }, seconds);
     }

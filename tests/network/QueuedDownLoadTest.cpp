@@ -13,6 +13,7 @@
 #include "Network/ImageDownLoadAndroid.h"
 #include "Network/SoundDownLoad.h"
 #include "NetworkTestUtil.h"
+#include "support/TestFiles.h"
 #include "support/TestHttpServer.h"
 #include "scene/Scene.h"
 #include "ui/ImageView.h"
@@ -25,10 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testsupport::readFile;
 
 class QueuedDownLoadTest : public nettest8::NetworkTest {
 protected:

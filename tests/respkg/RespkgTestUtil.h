@@ -14,18 +14,15 @@
 #include <utility>
 #include <vector>
 
+#include "support/TestFiles.h"
+
 namespace respkg {
 
 namespace fs = std::filesystem;
 
 class TempDir {
 public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "zuvo-respkg-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        if (mkdtemp(buf.data())) _path = buf.data();
-    }
+    TempDir() : _path(testsupport::makeTempFolder("zuvo-respkg-")) {}
     ~TempDir() {
         std::error_code ec;
         if (!_path.empty()) fs::remove_all(_path, ec);
@@ -33,23 +30,15 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     // Ends with "/".
-    std::string path() const { return _path + "/"; }
-    std::string file(const std::string& name) const { return _path + "/" + name; }
+    std::string path() const { return _path; }
+    std::string file(const std::string& name) const { return _path + name; }
 
 private:
     std::string _path;
 };
 
-inline void writeFile(const std::string& path, const std::string& bytes) {
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using testsupport::readFile;
+using testsupport::writeFile;
 
 inline bool exists(const std::string& path) {
     std::error_code ec;

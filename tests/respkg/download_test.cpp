@@ -74,15 +74,7 @@ protected:
     }
 
     // Runs frames until the condition holds; bounded so a fault cannot hang the suite.
-    bool waitUntil(const std::function<bool()>& done, double seconds = 15) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            frames(1);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
-    }
+    bool waitUntil(const std::function<bool()>& done, double seconds = 15) { return EngineTest::waitUntil(done, seconds); }
     int count(const std::string& name) const {
         int n = 0;
         for (const auto& e : events) n += e.name == name;

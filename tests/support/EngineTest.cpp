@@ -1,8 +1,8 @@
 #include "support/EngineTest.h"
 
-#include <cstdlib>
+#include <chrono>
 #include <filesystem>
-#include <vector>
+#include <thread>
 
 #include "base/Ref.h"
 #include "events/EventDispatcher.h"
@@ -12,6 +12,7 @@
 #include "scene/Director.h"
 #include "scene/GLView.h"
 #include "scene/Scene.h"
+#include "support/TestFiles.h"
 
 using namespace engine;
 
@@ -22,14 +23,6 @@ void purgeDirector() {
     d->end();
     d->purgeImmediately();
 }
-
-std::string makeTempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zuvo-test-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (!mkdtemp(buf.data())) return {};
-    return std::string(buf.data()) + "/";
-}
 } // namespace
 
 void EngineTest::SetUp() {
@@ -37,7 +30,7 @@ void EngineTest::SetUp() {
     AutoreleasePool::getInstance()->clear();
     Application::setTargetPlatformForTesting(Platform::Android);
 
-    _writablePath = makeTempFolder();
+    _writablePath = testsupport::makeTempFolder("zuvo-test-");
     ASSERT_FALSE(_writablePath.empty()) << "cannot create a temporary folder";
     UserDefault::destroyInstance();
     FileUtils* files = FileUtils::getInstance();
@@ -77,6 +70,16 @@ void EngineTest::step(float seconds) { Director::getInstance()->stepSeconds(seco
 
 void EngineTest::frames(int n) {
     for (int i = 0; i < n && Director::exists(); ++i) Director::getInstance()->mainLoop(kFrame);
+}
+
+bool EngineTest::waitUntil(const std::function<bool()>& done, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        frames(1);
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 }
 
 namespace {

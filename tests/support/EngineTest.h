@@ -4,6 +4,7 @@
 // TearDown ends and purges the director so the next test starts clean.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "base/Types.h"
@@ -29,6 +30,9 @@ protected:
     void step(float seconds);
     // Steps `n` frames of 1/60 s.
     void frames(int n);
+    // Steps frames while work on other threads runs in real time, until `done` holds or
+    // `seconds` of real time have passed (so a fault cannot hang the suite). True when done.
+    bool waitUntil(const std::function<bool()>& done, double seconds = 5.0);
 
     // Input in design coordinates (y up).
     void touchBegan(const engine::Vec2& p, int id = 0);
