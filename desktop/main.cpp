@@ -492,7 +492,7 @@ int main(int argc, char** argv) {
     } else if (options.quiet) {
         std::printf("read %zu pages to the end\n", observer.pagesShown().size());
     } else {
-        Trace::line("done", "read %zu pages to the end", observer.pagesShown().size());
+        Trace::line("result", "read %zu pages to the end", observer.pagesShown().size());
     }
 
     // Shut down as the host's end entry would, then remove this run's files.
