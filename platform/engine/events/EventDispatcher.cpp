@@ -495,6 +495,8 @@ void EventDispatcher::dispatchTouches(EventTouch::EventCode code, const std::vec
             }
             auto* t = new Touch();
             t->setTouchInfo(id, location);
+            // A claim left by a program event on a touch now freed may share its address.
+            _impl->forgetClaims({t});
             active[id] = t;
             t->retain();
             touches.push_back(t);
