@@ -40,13 +40,7 @@ void limitedVelocity(cpBody* body, cpVect gravity, cpFloat damping, cpFloat dt) 
 
 PhysicsBody* PhysicsBody::createCircle(float radius, const PhysicsMaterial& material, const Vec2& offset) {
     if (!(radius > 0)) return nullptr;
-    auto* body = new (std::nothrow) PhysicsBody(true, material, {Shape{true, offset, Vec2::ZERO, radius}});
-    if (body && body->init()) {
-        body->autorelease();
-        return body;
-    }
-    delete body;
-    return nullptr;
+    return make(true, material, {Shape{true, offset, Vec2::ZERO, radius}});
 }
 
 PhysicsBody* PhysicsBody::createEdgeBox(const Size& size, const PhysicsMaterial& material, float border,
@@ -56,7 +50,11 @@ PhysicsBody* PhysicsBody::createEdgeBox(const Size& size, const PhysicsMaterial&
     const Vec2 corners[4] = {offset + Vec2(-w, -h), offset + Vec2(w, -h), offset + Vec2(w, h), offset + Vec2(-w, h)};
     std::vector<Shape> edges;
     for (int i = 0; i < 4; ++i) edges.push_back(Shape{false, corners[i], corners[(i + 1) % 4], r});
-    auto* body = new (std::nothrow) PhysicsBody(false, material, std::move(edges));
+    return make(false, material, std::move(edges));
+}
+
+PhysicsBody* PhysicsBody::make(bool dynamic, const PhysicsMaterial& material, std::vector<Shape> shapes) {
+    auto* body = new (std::nothrow) PhysicsBody(dynamic, material, std::move(shapes));
     if (body && body->init()) {
         body->autorelease();
         return body;

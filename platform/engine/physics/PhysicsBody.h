@@ -66,6 +66,7 @@ private:
         float radius;
     };
     PhysicsBody(bool dynamic, const PhysicsMaterial& material, std::vector<Shape> shapes);
+    static PhysicsBody* make(bool dynamic, const PhysicsMaterial& material, std::vector<Shape> shapes);
     PhysicsWorld* findWorld() const;
     void attach(); // into the world's space
     void detach();

@@ -6,6 +6,7 @@
 // the component is removed from a running owner; onRemove when it is detached (removeComponent,
 // or the owner's cleanup). update(dt) runs from the owner's per-frame update, so only while the
 // owner has scheduleUpdate() on. The owner holds one reference while the component is attached.
+#include <new>
 #include <string>
 #include "base/Ref.h"
 
@@ -15,8 +16,8 @@ class Node;
 
 class Component : public Ref {
 public:
-    static Component* create();
-    virtual bool init();
+    ENGINE_CREATE_FUNC(Component)
+    virtual bool init() { return true; }
 
     const std::string& getName() const { return _name; }
     // Names are unique per owner; rename before attaching.
