@@ -98,12 +98,13 @@ TEST_F(TouchHandOverTest, AParkedEventSurvivesItsFingerLiftingFirst) {
     touchMoved({50, 60});
     touchEnded({50, 60}); // the tray gave the touch up: the end reaches no one
     EXPECT_EQ(log, (Log{"piece:began", "tray:began", "tray:moved", "tray:cancelled"}));
-    // The dispatcher has let go of the touch; the parked event still holds it.
+    // The dispatcher has let go of the touch; the parked event still holds it. The piece
+    // claims it and hears at once that it is over, so a dragged copy can fly back.
     log.clear();
     dispatchParked();
-    EXPECT_EQ(log, (Log{"piece:began"}));
+    EXPECT_EQ(log, (Log{"piece:began", "piece:cancelled"}));
     EXPECT_EQ(began, Vec2(50, 60));
-    // The next finger is a touch of its own: the piece's claim on the lifted one catches nothing.
+    // The next finger is a touch of its own: no claim on the lifted one is left to catch it.
     log.clear();
     touchBegan({500, 500});
     touchMoved({510, 510});

@@ -44,7 +44,8 @@ private:
 // Dispatched, a touch event reaches one-by-one listeners at BEGAN, and afterwards only those
 // that claimed its touches at their BEGAN, whether the event is the engine's or the program's
 // own: a program event with the BEGAN code lets a listener claim a touch in progress, so that
-// the real moves and end of that finger reach it from then on.
+// the real moves and end of that finger reach it from then on; when that finger has already
+// lifted, the claimant hears a cancel at once.
 // The dispatcher sets the current target to each listener's node as it calls it (null for
 // fixed-priority listeners) and clears it afterwards, over whatever the event carried.
 // Raw listeners are called whether or not their node is visible; widgets refuse touches while
