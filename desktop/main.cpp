@@ -21,7 +21,7 @@
 
 #include "App/CommonFunction.h"
 #include "App/GameDataManager.h"
-#include "App/GameManager.h"
+#include "Main/GameManager.h"
 #include "App/Interface.h"
 #include "Book/BookBaseLayer.h"
 #include "Book/BookEndScene.h"

@@ -12,19 +12,6 @@ using engine::network::DownloadTask;
 
 namespace zuvo {
 
-ImageDownLoadAndroid* ImageDownLoadAndroid::s_instance = nullptr;
-
-ImageDownLoadAndroid* ImageDownLoadAndroid::getInstance() {
-    if (!s_instance) s_instance = new ImageDownLoadAndroid();
-    return s_instance;
-}
-
-void ImageDownLoadAndroid::purgeInstance() {
-    ImageDownLoadAndroid* old = s_instance;
-    s_instance = nullptr;
-    if (old) old->release();
-}
-
 ImageDownLoadAndroid::ImageDownLoadAndroid() {
     auto& d = _queue.downloader();
     d.onFileTaskSuccess = [this](const DownloadTask& task) { onTaskEnded(task, true); };
@@ -32,7 +19,6 @@ ImageDownLoadAndroid::ImageDownLoadAndroid() {
 }
 
 ImageDownLoadAndroid::~ImageDownLoadAndroid() {
-    if (s_instance == this) s_instance = nullptr;
 }
 
 std::string ImageDownLoadAndroid::keyOf(const engine::ui::ImageView* view) {
@@ -180,7 +166,7 @@ void ImageDownLoadAndroid::onTaskEnded(const DownloadTask& task, bool ok) {
             for (const std::string& key : keys) _callbacks.erase(key);
         }
     }
-    if (s_instance == this) {
+    if (isInstance(this)) {
         _queue.finished(url);
         startQueued();
     }

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "App/AppDelegate.h"
-#include "App/GameManager.h"
+#include "Main/AppDelegate.h"
+#include "Main/GameManager.h"
 #include "Network/ImageDownLoadAndroid.h"
 #include "Network/NetworkManager.h"
 #include "Network/SoundDownLoad.h"
@@ -287,8 +287,8 @@ TEST_F(StartupTest, ExitEngineWithNoModulesEndsTheEngine) {
     zuvo::NetworkManager::getInstance();
     zuvo::SoundDownLoad::getInstance();
     zuvo::ImageDownLoadAndroid::getInstance();
-    manager()->exitEngine();
-    EXPECT_FALSE(GameManager::exists());
+    GameManager::exitEngine();
+    EXPECT_FALSE(GameManager::hasInstance());
     EXPECT_FALSE(zuvo::NetworkManager::hasInstance());
     EXPECT_FALSE(zuvo::SoundDownLoad::hasInstance());
     EXPECT_FALSE(zuvo::ImageDownLoadAndroid::hasInstance());
@@ -296,7 +296,7 @@ TEST_F(StartupTest, ExitEngineWithNoModulesEndsTheEngine) {
     EXPECT_TRUE(director()->isPurgePending());
     frames(1);
     EXPECT_FALSE(Director::exists());
-    EXPECT_FALSE(GameManager::exists());
+    EXPECT_FALSE(GameManager::hasInstance());
 }
 
 TEST_F(StartupTest, ImmediatePurgeOnlyWithAPendingEnd) {
@@ -304,7 +304,7 @@ TEST_F(StartupTest, ImmediatePurgeOnlyWithAPendingEnd) {
     director()->purgeImmediately();
     ASSERT_TRUE(Director::exists());
     EXPECT_NE(view(), nullptr);
-    manager()->exitEngine();
+    GameManager::exitEngine();
     GLView* v = view();
     v->retain();
     Director::getInstance()->purgeImmediately();

@@ -1,0 +1,14 @@
+// The modules the frame is built with. A new module adds its register call here.
+#include "Book/BookModule.h"
+#include "Main/ModuleTable.h"
+
+namespace zuvo {
+
+void registerModules() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    registerBookModule();
+}
+
+} // namespace zuvo
