@@ -1,12 +1,15 @@
 #include "Main/GameManager.h"
 
+#include "App/AndroidControl.h"
 #include "App/CommonFunction.h"
+#include "App/GameDataManager.h"
 #include "App/Interface.h"
 #include "App/SoundManager.h"
 #include "Main/ModuleTable.h"
 #include "Network/ImageDownLoad.h"
 #include "Network/ImageDownLoadAndroid.h"
 #include "Network/NetworkManager.h"
+#include "Network/ResDownLoadManager.h"
 #include "Network/SoundDownLoad.h"
 #include "network/HttpClient.h"
 #include "scene/Application.h"
@@ -105,14 +108,12 @@ bool GameManager::leavePushedCoinCenter() {
 void GameManager::exitEngine() {
     // The modules end first, while the shared services they reach still exist: run after the
     // purges below, an exit that cancels its requests would make the request client again.
-    if (hasInstance()) {
-        const int entered = getInstance()->pushedModules;
-        for (const ModuleEntry& module : moduleTable())
-            if ((entered & module.type) && module.endVisit) module.endVisit();
-        purgeInstance();
-    }
+    const int entered = hasInstance() ? getInstance()->pushedModules : 0;
+    for (const ModuleEntry& module : moduleTable())
+        if ((entered & module.type) && module.endVisit) module.endVisit();
     for (const ModuleEntry& module : moduleTable())
         if (module.purge) module.purge();
+    purgeInstance();
 
     engine::network::HttpClient::destroyInstance();
     NetworkManager::purgeInstance();
@@ -126,6 +127,13 @@ void GameManager::exitEngine() {
 
     // Ending a director that does not exist would only create one.
     if (engine::Director::exists()) engine::Director::getInstance()->end();
+}
+
+void GameManager::unloadProgram() {
+    ResDownLoadManager::purgeInstance();
+    GameDataManager::purgeInstance();
+    Interface::purgeInstance();
+    AndroidControl::purgeInstance();
 }
 
 } // namespace zuvo

@@ -36,6 +36,10 @@ public:
     // the manager only if it exists. The host's end entry, the desktop player and the test
     // fixtures all end the engine here.
     static void exitEngine();
+    // What outlives an engine run in one process (the host bridge, the app data, the package
+    // downloader, which the modules' own exits end): dropped when the program goes away, by
+    // the desktop player and the tests after exitEngine.
+    static void unloadProgram();
 
     // A new module scene by class name ("MedalListScene", "MedalListScenePad", "GameScene",
     // "ZuVoCoinCenterScene"), autoreleased and named after its class; null when it fails.
