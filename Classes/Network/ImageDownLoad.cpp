@@ -122,7 +122,6 @@ void NotifyingDownLoad::onTaskEnded(const DownloadTask& task, bool ok) {
 
 // --- ImageDownLoad ---
 
-ImageDownLoad::~ImageDownLoad() {
-}
+ImageDownLoad::~ImageDownLoad() = default;
 
 } // namespace zuvo

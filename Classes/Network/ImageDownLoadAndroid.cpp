@@ -18,8 +18,7 @@ ImageDownLoadAndroid::ImageDownLoadAndroid() {
     d.onTaskError = [this](const DownloadTask& task, int, int, const std::string&) { onTaskEnded(task, false); };
 }
 
-ImageDownLoadAndroid::~ImageDownLoadAndroid() {
-}
+ImageDownLoadAndroid::~ImageDownLoadAndroid() = default;
 
 std::string ImageDownLoadAndroid::keyOf(const engine::ui::ImageView* view) {
     char buf[32];

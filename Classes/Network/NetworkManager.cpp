@@ -202,9 +202,9 @@ int NetworkManager::SendHttpRequestHelper(const std::string& tag, const std::str
         request->setRequestType(HttpRequest::Type::GET);
     }
     request->setTag(tag);
-    request->setResponseCallback([this](HttpClient* client, HttpResponse* response) {
+    request->setResponseCallback([life = _life.watch()](HttpClient* client, HttpResponse* response) {
         // A purged client destroys the HTTP client too, so this is only a guard.
-        if (isInstance(this)) OnHttpRequestCompleted(client, response);
+        if (NetworkManager* self = life.get()) self->OnHttpRequestCompleted(client, response);
     });
     HttpClient::getInstance()->send(request);
     request->release();
@@ -253,9 +253,10 @@ void NetworkManager::OnHttpRequestCompleted(HttpClient*, HttpResponse* response)
             }
             if (cb) {
                 ZLOGD("OnHttpRequestCompleted  %s success,data:%s", tag.c_str(), body.c_str());
+                const auto life = _life.watch();
                 cb(tag.c_str(), ok, data, errorText.c_str(), userData);
                 // The callback may have purged us (a screen leaving): nothing of ours is left.
-                if (!isInstance(this)) {
+                if (!life.alive()) {
                     hideOverlay();
                     return;
                 }

@@ -16,6 +16,7 @@
 namespace engine { namespace network { class HttpClient; class HttpResponse; } }
 
 #include "App/Singleton.h"
+#include "base/LifeToken.h"
 
 namespace zuvo {
 
@@ -70,6 +71,8 @@ public:
 private:
     friend Singleton<NetworkManager>;
     NetworkManager() = default;
+    // Watched by replies in flight and across a reply callback, which may purge the client.
+    engine::LifeToken<NetworkManager> _life{this};
     std::map<std::string, ServerReplyCallback> _callbacks;
     std::mutex _callbackMutex;
     std::map<std::string, void*> _userData;

@@ -20,7 +20,6 @@ SoundDownLoad::SoundDownLoad() {
     };
 }
 
-SoundDownLoad::~SoundDownLoad() {
-}
+SoundDownLoad::~SoundDownLoad() = default;
 
 } // namespace zuvo
