@@ -123,6 +123,8 @@ HttpClient* HttpClient::getInstance() {
     return g_client;
 }
 
+bool HttpClient::exists() { return g_client != nullptr; }
+
 void HttpClient::destroyInstance() {
     HttpClient* c = g_client;
     g_client = nullptr;

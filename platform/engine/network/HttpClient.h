@@ -18,6 +18,8 @@ public:
     static HttpClient* getInstance();
     // Idempotent.
     static void destroyInstance();
+    // Whether the client exists, without creating it.
+    static bool exists();
 
     // Retains the request until its response has been delivered.
     void send(HttpRequest* request);
