@@ -1,6 +1,8 @@
 // The modules the frame is built with. A new module adds its register call here.
 #include "Book/BookModule.h"
+#include "CoinCenter/CoinCenterModule.h"
 #include "Main/ModuleTable.h"
+#include "Medal/MedalModule.h"
 
 namespace zuvo {
 
@@ -9,6 +11,8 @@ void registerModules() {
     if (done) return;
     done = true;
     registerBookModule();
+    registerMedalModule();
+    registerCoinCenterModule();
 }
 
 } // namespace zuvo

@@ -6,10 +6,16 @@
 #include "App/Interface.h"
 #include "Book/BookLoadControl.h"
 #include "Book/BookPlayControl.h"
+#include "CoinCenter/CoinCenterModule.h"
+#include "CoinCenter/ZuVoCoinCenterControl.h"
+#include "CoinCenter/ZuvoCoinData.h"
+#include "CoinCenter/ZuvoCoinStaticData.h"
 #include "Main/GameManager.h"
 #include "Main/ModuleTable.h"
 #include "bridge/BridgeTest.h"
 #include "jni/JavaClassPaths.h"
+#include "Medal/MedalControl.h"
+#include "Medal/MedalDataFactory.h"
 
 using zuvo::GameManager;
 using zuvo::ModuleEntry;
@@ -25,7 +31,8 @@ protected:
         GameManager::setSceneFactoryForTesting({});
     }
     void TearDown() override {
-        zuvo::unregisterModule(GameManager::kSceneCoinCenter);
+        // The real coin centre back in place of the stand-in, for the tests after this one.
+        zuvo::registerCoinCenterModule();
         BridgeTest::TearDown();
     }
 
@@ -67,6 +74,31 @@ TEST_F(ModuleTableTest, ExitEnginePurgesTheBookPlayersSingletons) {
     GameManager::exitEngine();
     EXPECT_FALSE(zuvo::BookLoadControl::hasInstance());
     EXPECT_FALSE(zuvo::BookPlayControl::hasInstance());
+}
+
+TEST_F(ModuleTableTest, TheAlbumAndTheCoinCentreEndEnteredVisitsAndArePurgedOtherwise) {
+    struct Case {
+        int entered;
+        int hostNotices;  // the coin centre's end of visit tells the host
+    };
+    for (const Case c : {Case{0, 0}, Case{GameManager::kSceneMedal, 0}, Case{GameManager::kSceneCoinCenter, 1},
+                         Case{GameManager::kSceneMedal | GameManager::kSceneCoinCenter, 1}}) {
+        SCOPED_TRACE(c.entered);
+        host.clear();
+        MedalControl::getInstance();
+        MedalDataFactory::getInstance();
+        zuvo::ZuVoCoinCenterControl::getInstance();
+        zuvo::ZuvoCoinData::getInstance();
+        zuvo::ZuvoCoinStaticData::getInstance();
+        manager()->pushedModules = c.entered;
+        GameManager::exitEngine();
+        EXPECT_FALSE(MedalControl::hasInstance());
+        EXPECT_FALSE(MedalDataFactory::hasInstance());
+        EXPECT_FALSE(zuvo::ZuVoCoinCenterControl::hasInstance());
+        EXPECT_FALSE(zuvo::ZuvoCoinData::hasInstance());
+        EXPECT_FALSE(zuvo::ZuvoCoinStaticData::hasInstance());
+        EXPECT_EQ(host.callsOf("updateUserDetail").size(), static_cast<std::size_t>(c.hostNotices));
+    }
 }
 
 TEST_F(ModuleTableTest, ScenesComeFromTheModuleThatNamesThem) {
