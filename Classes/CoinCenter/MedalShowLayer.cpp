@@ -6,7 +6,7 @@
 
 #include "App/CommonFunction.h"
 #include "App/GameDataManager.h"
-#include "App/GameManager.h"
+#include "Main/GameManager.h"
 #include "App/Interface.h"
 #include "App/MediaManager.h"
 #include "App/SoundManager.h"

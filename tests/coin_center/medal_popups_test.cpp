@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "App/CommonFunction.h"
-#include "App/GameManager.h"
+#include "Main/GameManager.h"
 #include "App/SoundManager.h"
 #include "CoinCenter/ExchangeMedalControl.h"
 #include "CoinCenter/MedalBuyLayer.h"
