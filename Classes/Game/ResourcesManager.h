@@ -47,6 +47,11 @@ public:
     // The same for a given folder and package name (GL thread: it writes the settings store).
     static void clearTempResIn(const std::string& folder, const std::string& packageName);
 
+    // Hands the package downloader what patch mode and the loading bar need from the game:
+    // the folder, the expected digest, the patcher, the clean-up and the progress hold. Called
+    // before each download of the game's package.
+    void prepareDownloader();
+
     bool checkIsFileZipExist(const std::string& name);
     // Refuses an empty name or one holding "/" or "..": it must stay inside the resource folder.
     bool deleteFileZip(const std::string& name);

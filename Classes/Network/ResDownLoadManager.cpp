@@ -24,7 +24,6 @@
 #include "App/GameDataManager.h"
 #include "App/Interface.h"
 #include "App/ZuvoLog.h"
-#include "Game/ResourcesManager.h"
 #include "base/Value.h"
 #include "events/EventDispatcher.h"
 #include "files/FileUtils.h"
@@ -181,10 +180,8 @@ void ResDownLoadManager::reportError(const char* toastKey) {
 }
 
 void ResDownLoadManager::clearGameTempRes() const {
-    if (!_patch) return;
-    const std::string folder = _resourceFolder;
-    const std::string name = _packageName;
-    onGlThread([folder, name] { ResourcesManager::clearTempResIn(folder, name); });
+    if (!_patch || !_activePatch.clearTempRes) return;
+    onGlThread(_activePatch.clearTempRes);
 }
 
 bool ResDownLoadManager::GetHttpFile(const std::string& host, const std::string& path, const std::string& localFile,
@@ -201,6 +198,11 @@ bool ResDownLoadManager::GetHttpFile(const std::string& host, const std::string&
         post(kErrorEvent);
         return false;
     }
+    if (isPatch && !_patchSetup.apply) {
+        ZLOGD("package download refused: patch mode without a patcher");
+        post(kErrorEvent);
+        return false;
+    }
 
     _glThread = std::this_thread::get_id();
     _host = host;
@@ -209,30 +211,16 @@ bool ResDownLoadManager::GetHttpFile(const std::string& host, const std::string&
     _patch = isPatch;
     _totalLength = 0;
     _lastProgress = 0.f;
-    _resourceFolder.clear();
-    _packageName.clear();
-    _expectedMd5.clear();
-    if (_patch) {
-        ResourcesManager* resources = ResourcesManager::getInstance();
-        _resourceFolder = resources->getResourceFolder();
-        _packageName = resources->getPackageName();
-        _expectedMd5 = resources->getVersionModel().md5Sum;
-    }
+    _activePatch = isPatch ? _patchSetup : PackagePatch{};
+    _activeHold = _progressHold;
 
     if (fileExists(_localFile)) {
         std::string work = _localFile;
         if (_patch) {
             std::string out;
             if (resBsPatch(out) < 0) return false;
-            work = out;
-            if (!sameDigest(CommonFunction::MD5File(work), _expectedMd5)) {
-                // The patched package is not the one the server meant: it must not stay installed.
-                removeFile(_localFile);
-                clearGameTempRes();
-                post(kErrorEvent);
-                toast("MD5CheckError");
-                return true;
-            }
+            // A patched package other than the one the server meant is never installed.
+            if (!installPatched(out, work)) return true;
         }
         if (unCompress(work.c_str(), "")) {
             post(kSuccessEvent);
@@ -450,13 +438,7 @@ void ResDownLoadManager::GetHttpFileThread() {
     std::string work = _localFile;
     if (_patch) {
         std::string out;
-        if (resBsPatch(out) < 0) return;
-        if (!sameDigest(CommonFunction::MD5File(out), _expectedMd5)) {
-            clearGameTempRes();
-            reportError("MD5CheckError");
-            return;
-        }
-        work = out;
+        if (resBsPatch(out) < 0 || !installPatched(out, work)) return;
     }
     if (!unCompress(work.c_str(), "")) {
         clearGameTempRes();
@@ -544,8 +526,8 @@ bool ResDownLoadManager::WriteFile(const std::string& tempPath, int64_t offset, 
         const float progress = static_cast<float>(static_cast<double>(info->received) / _totalLength);
         if (progress > _lastProgress + 0.01f) {
             _lastProgress = progress;
-            onGlThread([progress] {
-                if (ResourcesManager::hasInstance() && ResourcesManager::getInstance()->isUpdatingProgress) return;
+            onGlThread([hold = _activeHold, progress] {
+                if (hold && hold()) return;
                 post(kProgressEvent, engine::Float::create(progress));
             });
         }
@@ -554,22 +536,36 @@ bool ResDownLoadManager::WriteFile(const std::string& tempPath, int64_t offset, 
 }
 
 int ResDownLoadManager::resBsPatch(std::string& out) {
-    const std::string oldPackage = _resourceFolder + "game" + ".zip";
-    out = _resourceFolder + "game" + "_new.zip";
+    const std::string oldPackage = _activePatch.folder + "game" + ".zip";
+    out = _activePatch.folder + "game" + "_new.zip";
     const char* argv[] = {"bspatch", oldPackage.c_str(), out.c_str(), _localFile.c_str()};
-    int result = ResourcesManager::bspatch_main(4, argv);
-    if (result >= 0) {
-        removeFile(_localFile);
-        removeFile(oldPackage);
-        if (std::rename(out.c_str(), oldPackage.c_str()) != 0) result = -1;
-    }
+    const int result = _activePatch.apply ? _activePatch.apply(4, argv) : -1;
     if (result < 0) {
-        clearGameTempRes();
+        // The installed package and its version stay; a patch that does not apply is fetched anew.
+        removeFile(out);
+        removeFile(_localFile);
         reportError("ResBsPatchError");
-        return result;
     }
-    out = oldPackage;
     return result;
+}
+
+bool ResDownLoadManager::installPatched(const std::string& out, std::string& work) {
+    const std::string installed = _activePatch.folder + "game" + ".zip";
+    if (!sameDigest(CommonFunction::MD5File(out), _activePatch.md5Sum)) {
+        removeFile(out);
+        removeFile(_localFile);
+        reportError("MD5CheckError");
+        return false;
+    }
+    // One rename: the installed package is the old one or the new one, never neither.
+    if (std::rename(out.c_str(), installed.c_str()) != 0) {
+        removeFile(out);
+        reportError("ResBsPatchError");
+        return false;
+    }
+    removeFile(_localFile);
+    work = installed;
+    return true;
 }
 
 bool ResDownLoadManager::unCompress(const char* zipPath, const std::string& password) {

@@ -498,6 +498,7 @@ TEST_F(ResDownload, PlainPackageKeepsBytesThatLookLikeAPatch) {
 
 TEST_F(ResDownload, ProgressIsHeldBackWhileTheLoadingBarAnimates) {
     ResourcesManager::getInstance()->isUpdatingProgress = true;
+    ResourcesManager::getInstance()->prepareDownloader();
     const std::string bytes = makeZipBytes(scratch.file("p.zip"), samplePackage(51));
     RawSocketServer server(once(RawSocketServer::response(200, bytes)));
     ASSERT_TRUE(get(hostOf(server.port()), "/p.zip", folder("book") + "book.zip"));
@@ -519,18 +520,35 @@ protected:
                       {"game/a.png", randomBytes(100 * 1024, 63)},
                       {"game/b.png", randomBytes(300 * 1024, 64)}};
         ASSERT_TRUE(makeZip(res + "game.zip", oldEntries));
+        oldZip = readFile(res + "game.zip");
         ASSERT_TRUE(makeZip(scratch.file("new.zip"), newEntries));
         newZip = readFile(scratch.file("new.zip"));
         ASSERT_TRUE(run("bsdiff '" + res + "game.zip' '" + scratch.file("new.zip") + "' '" + scratch.file("patch") + "'"));
         patch = readFile(scratch.file("patch"));
         engine::UserDefault::getInstance()->setIntegerForKey("currentVersion", 9);
     }
+    // As the game does: its part of patch mode first, then the download.
+    bool getPatch(const std::string& hostName) {
+        ResourcesManager::getInstance()->prepareDownloader();
+        return get(hostName, "/game/patch.zip", res + "game_patch.zip", true);
+    }
     void expectCleared() {
         EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("currentVersion", 0), 1);
         for (const char* name : {"game.zip", "game_patch.zip", "game_new.zip"}) EXPECT_FALSE(exists(res + name)) << name;
     }
+    // A failed patch: the installed package and its version stay; the patch and the
+    // half-made package go, so the next attempt fetches the patch anew.
+    void expectKept() {
+        EXPECT_EQ(count(kSuccess), 0);
+        EXPECT_EQ(count(kError), 1);
+        EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("currentVersion", 0), 9);
+        EXPECT_TRUE(readFile(res + "game.zip") == oldZip);
+        EXPECT_FALSE(exists(res + "game_patch.zip"));
+        EXPECT_FALSE(exists(res + "game_new.zip"));
+        EXPECT_FALSE(exists(res + "game/b.png"));
+    }
 
-    std::string res, newZip, patch;
+    std::string res, oldZip, newZip, patch;
     Entries oldEntries, newEntries;
 };
 
@@ -541,7 +559,7 @@ TEST_F(GamePatchDownload, PatchIsAppliedCheckedAndUnpacked) {
     const std::string body = "junk" + patch + "BSDIFF40 trailer";
     ASSERT_GT(patch.size(), 300u * 1024);
     RawSocketServer server(once(RawSocketServer::response(200, body)));
-    ASSERT_TRUE(get(hostOf(server.port()), "/game/patch.zip", res + "game_patch.zip", true));
+    ASSERT_TRUE(getPatch(hostOf(server.port())));
     ASSERT_TRUE(waitFinished());
     ASSERT_EQ(count(kSuccess), 1) << ::testing::PrintToString(toasts());
     EXPECT_TRUE(readFile(res + "game.zip") == newZip);
@@ -551,51 +569,115 @@ TEST_F(GamePatchDownload, PatchIsAppliedCheckedAndUnpacked) {
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("currentVersion", 0), 9);
 }
 
+// The stray bytes come in a read of their own, before any byte of the patch.
+TEST_F(GamePatchDownload, JunkInItsOwnReadBeforeTheMagicIsDropped) {
+    ResourcesManager::getInstance()->getVersionModel().md5Sum = engine::utils::getStringMD5Hash(newZip);
+    const std::string junk = "<html>junk</html>";
+    RawSocketServer::Script script;
+    script.steps.push_back({0, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(junk.size() + patch.size()) +
+                                   "\r\nConnection: close\r\n\r\n" + junk});
+    script.steps.push_back({150, patch});
+    RawSocketServer server(script);
+    ASSERT_TRUE(getPatch(hostOf(server.port())));
+    ASSERT_TRUE(waitFinished());
+    ASSERT_EQ(count(kSuccess), 1) << ::testing::PrintToString(toasts());
+    EXPECT_TRUE(readFile(res + "game.zip") == newZip);
+}
+
+// A server that ignores the range of a resume sends the whole patch: the file must be it,
+// not the stale part followed by it.
+TEST_F(GamePatchDownload, WholeBodyAnswerToAResumeIsThePatchItself) {
+    ResourcesManager::getInstance()->getVersionModel().md5Sum = engine::utils::getStringMD5Hash(newZip);
+    writeFile(res + "game_patch.zip.td", patch.substr(0, 4000));
+    RawSocketServer server(once(RawSocketServer::response(200, patch)));
+    ASSERT_TRUE(getPatch(hostOf(server.port())));
+    ASSERT_TRUE(waitFinished());
+    ASSERT_EQ(count(kSuccess), 1) << ::testing::PrintToString(toasts());
+    EXPECT_NE(server.requests().at(0).find("Range: bytes=4000- \r\n"), std::string::npos);
+    EXPECT_TRUE(readFile(res + "game.zip") == newZip);
+}
+
 TEST_F(GamePatchDownload, UpperCaseDigestMatchesToo) {
     std::string digest = engine::utils::getStringMD5Hash(newZip);
     for (auto& ch : digest) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     ResourcesManager::getInstance()->getVersionModel().md5Sum = digest;
     RawSocketServer server(once(RawSocketServer::response(200, patch)));
-    ASSERT_TRUE(get(hostOf(server.port()), "/game/patch.zip", res + "game_patch.zip", true));
+    ASSERT_TRUE(getPatch(hostOf(server.port())));
     ASSERT_TRUE(waitFinished());
     EXPECT_EQ(count(kSuccess), 1) << ::testing::PrintToString(toasts());
 }
 
-TEST_F(GamePatchDownload, WrongDigestClearsTheGamePackage) {
+TEST_F(GamePatchDownload, WrongDigestKeepsTheInstalledPackage) {
     ResourcesManager::getInstance()->getVersionModel().md5Sum = "0123456789abcdef0123456789abcdef";
     RawSocketServer server(once(RawSocketServer::response(200, patch)));
-    ASSERT_TRUE(get(hostOf(server.port()), "/game/patch.zip", res + "game_patch.zip", true));
+    ASSERT_TRUE(getPatch(hostOf(server.port())));
     ASSERT_TRUE(waitFinished());
-    EXPECT_EQ(count(kError), 1);
     EXPECT_EQ(toasts(), std::vector<std::string>{"MD5CheckError"});
-    expectCleared();
+    expectKept();
 }
 
-TEST_F(GamePatchDownload, BrokenPatchClearsTheGamePackage) {
+TEST_F(GamePatchDownload, BrokenPatchKeepsTheInstalledPackage) {
     ResourcesManager::getInstance()->getVersionModel().md5Sum = engine::utils::getStringMD5Hash(newZip);
     RawSocketServer server(once(RawSocketServer::response(200, patch.substr(0, patch.size() / 2))));
-    ASSERT_TRUE(get(hostOf(server.port()), "/game/patch.zip", res + "game_patch.zip", true));
+    ASSERT_TRUE(getPatch(hostOf(server.port())));
+    ASSERT_TRUE(waitFinished());
+    EXPECT_EQ(toasts(), std::vector<std::string>{"ResBsPatchError"});
+    expectKept();
+}
+
+TEST_F(GamePatchDownload, BrokenPatchedPackageClearsTheGamePackage) {
+    // The patch applies and the digest matches, but the result does not unpack.
+    const std::string notZip = randomBytes(20000, 65);
+    writeFile(scratch.file("bad.zip"), notZip);
+    ASSERT_TRUE(run("bsdiff '" + res + "game.zip' '" + scratch.file("bad.zip") + "' '" + scratch.file("bad") + "'"));
+    ResourcesManager::getInstance()->getVersionModel().md5Sum = engine::utils::getStringMD5Hash(notZip);
+    RawSocketServer server(once(RawSocketServer::response(200, readFile(scratch.file("bad")))));
+    ASSERT_TRUE(getPatch(hostOf(server.port())));
     ASSERT_TRUE(waitFinished());
     EXPECT_EQ(count(kError), 1);
-    EXPECT_EQ(toasts(), std::vector<std::string>{"ResBsPatchError"});
+    EXPECT_EQ(toasts(), std::vector<std::string>{"UnCompressZipError"});
     expectCleared();
 }
 
 TEST_F(GamePatchDownload, PresentPatchIsAppliedWithoutANetwork) {
     ResourcesManager::getInstance()->getVersionModel().md5Sum = engine::utils::getStringMD5Hash(newZip);
     writeFile(res + "game_patch.zip", patch);
-    EXPECT_TRUE(get("", "/game/patch.zip", res + "game_patch.zip", true));
+    EXPECT_TRUE(getPatch(""));
     EXPECT_EQ(count(kSuccess), 1);
     EXPECT_TRUE(readFile(res + "game.zip") == newZip);
     expectUnpacked(res, newEntries);
+}
 
-    // A present patch that does not apply: false, and the game's files are cleared.
-    events.clear();
-    writeFile(res + "game_patch.zip", "BSDIFF40 but nothing more");
-    EXPECT_FALSE(get("", "/game/patch.zip", res + "game_patch.zip", true));
+TEST_F(GamePatchDownload, PresentPatchThatFailsIsNeverInstalled) {
+    struct Case {
+        const char* name;
+        std::string patch, digest;
+        bool result;
+        const char* toast;
+    } cases[] = {
+        {"does not apply", "BSDIFF40 but nothing more", engine::utils::getStringMD5Hash(newZip), false,
+         "ResBsPatchError"},
+        {"wrong digest", patch, "0123456789abcdef0123456789abcdef", true, "MD5CheckError"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        host.clear();
+        ResourcesManager::getInstance()->getVersionModel().md5Sum = c.digest;
+        writeFile(res + "game_patch.zip", c.patch);
+        EXPECT_EQ(getPatch(""), c.result);
+        EXPECT_EQ(toasts(), std::vector<std::string>{c.toast});
+        expectKept();
+    }
+}
+
+TEST_F(GamePatchDownload, PatchModeNeedsTheGamesPart) {
+    RawSocketServer server(once(RawSocketServer::response(200, patch)));
+    EXPECT_FALSE(get(hostOf(server.port()), "/game/patch.zip", res + "game_patch.zip", true));
     EXPECT_EQ(count(kError), 1);
-    EXPECT_EQ(toasts(), std::vector<std::string>{"ResBsPatchError"});
-    expectCleared();
+    EXPECT_FALSE(ResDownLoadManager::isDownloading());
+    frames(3);
+    EXPECT_TRUE(server.requests().empty());
 }
 
 TEST_F(ResDownload, BadBookPackageLeavesTheGameVersionAlone) {
