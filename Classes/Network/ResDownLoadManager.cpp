@@ -1,10 +1,12 @@
 #include "Network/ResDownLoadManager.h"
 
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -123,6 +125,44 @@ bool sameDigest(const std::string& a, const std::string& b) {
     return true;
 }
 
+// Connects to the first endpoint that answers within the time-out, watching the abort flag.
+bool connectWithin(boost::asio::ip::tcp::socket& socket, const boost::asio::ip::tcp::resolver::results_type& endpoints,
+                   std::chrono::milliseconds limit, const std::atomic<bool>& abort) {
+    for (const auto& entry : endpoints) {
+        if (abort) return false;
+        const auto endpoint = entry.endpoint();
+        boost::system::error_code ec;
+        socket.close(ec);
+        socket.open(endpoint.protocol(), ec);
+        if (ec) continue;
+        // The library's own connect waits without limit: connect by hand, without blocking.
+        socket.native_non_blocking(true, ec);
+        if (ec) continue;
+        const int fd = socket.native_handle();
+        bool connected = ::connect(fd, endpoint.data(), static_cast<socklen_t>(endpoint.size())) == 0;
+        if (!connected && errno == EINPROGRESS) {
+            const auto deadline = std::chrono::steady_clock::now() + limit;
+            while (!abort && std::chrono::steady_clock::now() < deadline) {
+                pollfd waiting{fd, POLLOUT, 0};
+                const int ready = ::poll(&waiting, 1, kAbortPollMs);
+                if (ready < 0 && errno != EINTR) break;
+                if (ready <= 0) continue;
+                int error = 0;
+                socklen_t length = sizeof error;
+                connected = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+                break;
+            }
+        }
+        if (connected) {
+            socket.native_non_blocking(false, ec);
+            if (!ec) return true;
+        }
+    }
+    boost::system::error_code ignored;
+    socket.close(ignored);
+    return false;
+}
+
 } // namespace
 
 ResDownLoadManager* ResDownLoadManager::s_instance = nullptr;
@@ -213,6 +253,8 @@ bool ResDownLoadManager::GetHttpFile(const std::string& host, const std::string&
     _lastProgress = 0.f;
     _activePatch = isPatch ? _patchSetup : PackagePatch{};
     _activeHold = _progressHold;
+    _activeStallTimeOut = _stallTimeOut;
+    _activeLimit = _packageLimit;
 
     if (fileExists(_localFile)) {
         std::string work = _localFile;
@@ -299,9 +341,9 @@ void ResDownLoadManager::GetHttpFileThread() {
         reportError("NetWorkClose");
         return;
     }
-    asio::connect(socket, endpoints, ec);
-    if (ec) {
-        reportError("NetWorkError");
+    if (!connectWithin(socket, endpoints, _activeStallTimeOut, _abort)) {
+        // An abort ends quietly; the temporary file stays for a later resume either way.
+        if (!_abort) reportError("NetWorkError");
         return;
     }
 
@@ -340,14 +382,21 @@ void ResDownLoadManager::GetHttpFileThread() {
     std::string patchStart;
     boost::system::error_code readError;
 
+    auto lastData = std::chrono::steady_clock::now();
+    bool stalled = false;
     for (;;) {
         if (_abort) break;
         pollfd waiting{socket.native_handle(), POLLIN, 0};
         const int ready = ::poll(&waiting, 1, kAbortPollMs);
-        if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
+        if (ready == 0 || (ready < 0 && errno == EINTR)) {
+            if (std::chrono::steady_clock::now() - lastData < _activeStallTimeOut) continue;
+            stalled = true;
+            break;
+        }
         const std::size_t n = socket.read_some(asio::buffer(buffer), readError);
         if (readError) break;
         if (_abort) break;
+        lastData = std::chrono::steady_clock::now();
 
         std::string chunk;
         if (!headerDone) {
@@ -399,10 +448,11 @@ void ResDownLoadManager::GetHttpFileThread() {
         }
     }
 
-    if (_abort) {
+    if (_abort || stalled) {
         // The temporary file stays for a later resume.
         if (f_ofsSave.is_open()) f_ofsSave.close();
         shutdownSocket();
+        if (stalled) reportError("DownLoadError");
         return;
     }
     shutdownSocket();
@@ -520,6 +570,8 @@ bool ResDownLoadManager::WriteFile(const std::string& tempPath, int64_t offset, 
         if (!f_ofsSave) return false;
     }
     info->received += static_cast<int64_t>(chunk.size());
+    // Without a length from the server, the package limit still bounds the file.
+    if (info->received > _activeLimit) return false;
 
     if (_totalLength > 0) {
         if (info->received > _totalLength) return false;

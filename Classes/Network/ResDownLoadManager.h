@@ -7,6 +7,8 @@
 //
 // A second, light operation fetches one small file through the engine's HTTP client.
 #include <atomic>
+#include <chrono>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -70,6 +72,12 @@ public:
     void setPackagePatch(PackagePatch patch) { _patchSetup = std::move(patch); }
     // Asked on the GL thread before each progress event: true holds the event back.
     void setProgressHold(std::function<bool()> hold) { _progressHold = std::move(hold); }
+    // A connection that brings no data for this long ends the download with "DownLoadError"
+    // (a connect that does not finish: "NetWorkError"); the temporary file stays. 15 s; tests
+    // set it short, before the download starts.
+    void setStallTimeOut(std::chrono::milliseconds limit) { _stallTimeOut = limit; }
+    // The most bytes a package may have (below 2 GiB); tests set it small.
+    void setPackageLimit(int64_t bytes) { _packageLimit = bytes; }
 
     // Installs a package already present or starts its download (GL thread). False when
     // patching a present package fails, or when the download cannot start: another one runs,
@@ -127,6 +135,10 @@ private:
     // Taken on the GL thread when the download starts: the worker reads these copies only.
     PackagePatch _activePatch;
     std::function<bool()> _activeHold;
+    std::chrono::milliseconds _stallTimeOut{15000};
+    std::chrono::milliseconds _activeStallTimeOut{15000};
+    int64_t _packageLimit = INT_MAX;
+    int64_t _activeLimit = INT_MAX;
     std::thread::id _glThread;
     // The worker's closing event, posted only once the worker counts as ended, so that its
     // listeners may start the next download.

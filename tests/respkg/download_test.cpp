@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <functional>
 #include <string>
@@ -432,6 +438,97 @@ TEST_F(ResDownload, ConnectionFailuresKeepThePartialFile) {
     }
 }
 
+// A server that accepts and then goes quiet ends the download after the stall time-out; the
+// temporary file keeps what came, for a resume.
+TEST_F(ResDownload, StalledServerEndsTheDownloadAndKeepsThePartialFile) {
+    const std::string bytes = makeZipBytes(scratch.file("p.zip"), samplePackage(81));
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(bytes.size()) + "\r\n\r\n";
+    struct Case {
+        const char* name;
+        std::vector<RawSocketServer::Step> steps;
+        std::string partial, kept;
+    } cases[] = {
+        {"never answers", {}, "partial", "partial"},
+        {"stops mid-body", {{0, head + bytes.substr(0, 70000)}}, "", bytes.substr(0, 70000)},
+    };
+    int i = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        host.clear();
+        RawSocketServer::Script script;
+        script.steps = c.steps;
+        script.holdOpen = true;
+        RawSocketServer server(script);
+        const std::string local = folder("stall" + std::to_string(i++)) + "book.zip";
+        if (!c.partial.empty()) writeFile(local + ".td", c.partial);
+        ResDownLoadManager::getInstance()->setStallTimeOut(std::chrono::milliseconds(300));
+        ASSERT_TRUE(get(hostOf(server.port()), "/p.zip", local));
+        ASSERT_TRUE(waitUntil([this] { return finished(); }, 5));
+        EXPECT_EQ(count(kError), 1);
+        EXPECT_EQ(toasts(), std::vector<std::string>{"DownLoadError"});
+        EXPECT_TRUE(readFile(local + ".td") == c.kept);
+        ASSERT_TRUE(waitUntil([] { return !ResDownLoadManager::isDownloading(); }, 2));
+    }
+}
+
+// A listening socket whose queue is full: the connection never completes.
+class FullBacklog {
+public:
+    FullBacklog() {
+        _listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof addr;
+        if (_listener < 0 || ::bind(_listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+            ::listen(_listener, 0) != 0 || ::getsockname(_listener, reinterpret_cast<sockaddr*>(&addr), &length) != 0)
+            return;
+        _port = ntohs(addr.sin_port);
+        for (int& filler : _fillers) {
+            filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(filler, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        }
+    }
+    ~FullBacklog() {
+        for (int filler : _fillers)
+            if (filler >= 0) ::close(filler);
+        if (_listener >= 0) ::close(_listener);
+    }
+    int port() const { return _port; }
+
+private:
+    int _listener = -1;
+    int _fillers[3] = {-1, -1, -1};
+    int _port = 0;
+};
+
+TEST_F(ResDownload, ConnectThatNeverCompletesEnds) {
+    FullBacklog server;
+    ASSERT_NE(server.port(), 0);
+    const std::string local = folder("book") + "book.zip";
+    writeFile(local + ".td", "partial");
+    ResDownLoadManager::getInstance()->setStallTimeOut(std::chrono::milliseconds(300));
+    ASSERT_TRUE(get(hostOf(server.port()), "/p.zip", local));
+    ASSERT_TRUE(waitUntil([this] { return finished(); }, 5));
+    EXPECT_EQ(count(kError), 1);
+    EXPECT_EQ(toasts(), std::vector<std::string>{"NetWorkError"});
+    EXPECT_EQ(readFile(local + ".td"), "partial");
+}
+
+TEST_F(ResDownload, ReplyWithoutALengthIsBoundedByThePackageLimit) {
+    const std::string bytes = makeZipBytes(scratch.file("p.zip"), samplePackage(91));
+    RawSocketServer server(once("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + bytes));
+    ResDownLoadManager::getInstance()->setPackageLimit(static_cast<int64_t>(bytes.size()) - 1);
+    const std::string local = folder("book") + "book.zip";
+    ASSERT_TRUE(get(hostOf(server.port()), "/p.zip", local));
+    ASSERT_TRUE(waitFinished());
+    EXPECT_EQ(count(kError), 1);
+    EXPECT_EQ(toasts(), std::vector<std::string>{"WriteFileError"});
+    EXPECT_FALSE(exists(local + ".td"));
+    EXPECT_FALSE(exists(local));
+}
+
 TEST_F(ResDownload, RefusedRequestsStartNothing) {
     RawSocketServer server(once(RawSocketServer::response(200, "x")));
     const std::string good = hostOf(server.port());
@@ -725,6 +822,26 @@ TEST_F(ResDownload, LightDownloadWritesTheFileOrReportsNone) {
         EXPECT_EQ(r.header("RDI"), "rdi-1");
         EXPECT_EQ(r.header("Content-Type"), "application/x-www-form-urlencoded; charset=utf-8");
     }
+}
+
+// The quiz fetches each question's sound under one tag: each lands at its own path.
+TEST_F(ResDownload, LightDownloadsOfOneTagInARowLandEachAtItsOwnPath) {
+    TestHttpServer server;
+    server.on("GET", "/q/1.mp3", TestHttpServer::Reply::text("first sound"));
+    server.on("GET", "/q/2.mp3", TestHttpServer::Reply::text("second sound"));
+    listen("question_sound");
+    const std::string first = folder("quiz") + "q1.mp3", second = folder("quiz") + "q2.mp3";
+    ResDownLoadManager* manager = ResDownLoadManager::getInstance();
+    manager->lightResDownLoad(server.url("/q/1.mp3"), first, "question_sound");
+    ASSERT_TRUE(waitUntil([this] { return count("question_sound") == 1; }));
+    manager->lightResDownLoad(server.url("/q/2.mp3"), second, "question_sound");
+    ASSERT_TRUE(waitUntil([this] { return count("question_sound") == 2; }));
+    std::vector<std::string> paths;
+    for (const auto& e : events)
+        if (e.name == "question_sound") paths.push_back(e.text);
+    EXPECT_EQ(paths, (std::vector<std::string>{first, second}));
+    EXPECT_EQ(readFile(first), "first sound");
+    EXPECT_EQ(readFile(second), "second sound");
 }
 
 } // namespace
