@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <fstream>
@@ -223,6 +225,29 @@ TEST_F(Bspatch, LargeNewFileIsStreamedNotHeld) {
     ASSERT_GT(before, 0);
     EXPECT_LT(peak - before, 40 * 1024) << "peak grew by " << (peak - before) << " kB";
     EXPECT_EQ(fs::file_size(newPath()), kNewSize);
+}
+
+// A tiny patch may claim a new file of 2 GiB: with little address space to spare the patcher
+// still fails cleanly, so it never asked for memory of the claimed size.
+TEST_F(Bspatch, HugeClaimOfATinyPatchTakesNoMemoryOfItsSize) {
+    writeFile(oldPath(), "old");
+    PatchParts parts{{{0, 0x7FFFFFFFLL, 0}}, "", "only a few extra bytes", 0x7FFFFFFFLL};
+    writeFile(patchPath(), parts.build());
+    const long vmKb = statusKb("VmSize");
+    ASSERT_GT(vmKb, 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Room for the patcher's buffers and threads, far from 2 GiB.
+        struct rlimit limit;
+        limit.rlim_cur = limit.rlim_max = (static_cast<rlim_t>(vmKb) << 10) + (256u << 20);
+        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+        _exit(apply() == -1 && !exists(newPath()) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the patcher died, signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(Bspatch, EmptyFilesOnEitherSide) {
