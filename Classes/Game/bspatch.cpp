@@ -306,6 +306,25 @@ void addOld(unsigned char* __restrict dst, const unsigned char* __restrict diff,
     std::memcpy(dst + to, diff + to, n - static_cast<std::size_t>(to));
 }
 
+// Moves `count` bytes from the stream into the new file in pieces that fit both buffers;
+// put(dst, src, n, done) writes one piece, done being the bytes of this run before it.
+template <typename Put>
+bool pump(BlockStream& from, NewFile& out, int64_t count, Put&& put) {
+    for (int64_t done = 0; done < count;) {
+        const unsigned char* bytes;
+        std::size_t have, room;
+        if (!from.peek(bytes, have)) return false;
+        unsigned char* dst = out.space(room);
+        if (!dst) return false;
+        const std::size_t n = static_cast<std::size_t>(std::min<int64_t>(count - done, static_cast<int64_t>(std::min(have, room))));
+        put(dst, bytes, n, done);
+        from.consume(n);
+        out.commit(n);
+        done += static_cast<int64_t>(n);
+    }
+    return true;
+}
+
 } // namespace
 
 int64_t ResourcesManager::offtin(const unsigned char* buf) {
@@ -355,33 +374,17 @@ int ResourcesManager::bspatch_main(int argc, const char* const argv[]) {
         const int64_t z = offtin(triple + 16);
         if (x < 0 || y < 0 || x > newSize - newPos) return -1;
 
-        for (int64_t left = x; left > 0;) {
-            const unsigned char* bytes;
-            std::size_t have, room;
-            if (!diff.peek(bytes, have)) return -1;
-            unsigned char* dst = out.space(room);
-            if (!dst) return -1;
-            const std::size_t n = static_cast<std::size_t>(std::min<int64_t>(left, static_cast<int64_t>(std::min(have, room))));
-            addOld(dst, bytes, n, old, oldPos + (x - left));
-            diff.consume(n);
-            out.commit(n);
-            left -= static_cast<int64_t>(n);
-        }
+        const bool added = pump(diff, out, x, [&](unsigned char* dst, const unsigned char* bytes, std::size_t n, int64_t done) {
+            addOld(dst, bytes, n, old, oldPos + done);
+        });
+        if (!added) return -1;
         newPos += x;
 
         if (y > newSize - newPos) return -1;
-        for (int64_t left = y; left > 0;) {
-            const unsigned char* bytes;
-            std::size_t have, room;
-            if (!extra.peek(bytes, have)) return -1;
-            unsigned char* dst = out.space(room);
-            if (!dst) return -1;
-            const std::size_t n = static_cast<std::size_t>(std::min<int64_t>(left, static_cast<int64_t>(std::min(have, room))));
+        const bool copied = pump(extra, out, y, [](unsigned char* dst, const unsigned char* bytes, std::size_t n, int64_t) {
             std::memcpy(dst, bytes, n);
-            extra.consume(n);
-            out.commit(n);
-            left -= static_cast<int64_t>(n);
-        }
+        });
+        if (!copied) return -1;
         newPos += y;
 
         oldPos += x + z;
