@@ -9,6 +9,8 @@
 #include "App/Interface.h"
 #include "App/SoundManager.h"
 #include "Game/Data/GameBookControl.h"
+#include "Game/Data/GameGiftControl.h"
+#include "Game/Data/GameWidgetControl.h"
 #include "Game/Data/GamePropertyReaders.h"
 #include "Game/ResourcesManager.h"
 #include "Network/NetworkManager.h"
@@ -124,6 +126,8 @@ void GameControl::exitGame() {
     Interface::getInstance()->updateUserDetail();
     NetworkManager::getInstance()->CancelAllHttpRequest();
     GameBookControl::purgeInstance();
+    GameGiftControl::purgeInstance();
+    GameWidgetControl::purgeInstance();
     ResourcesManager::purgeInstance();
     ResDownLoadManager::purgeInstance();
     purgeInstance();
