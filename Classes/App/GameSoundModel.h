@@ -15,7 +15,7 @@ public:
     int effectPlayType = 0;
     // "is_break": starting it stops the previous exclusive effect.
     bool isBreak = false;
-    // "sound_type": the sound's kind.
+    // "sound_type": the kind of sound.
     unsigned soundType = 0;
 };
 
