@@ -31,7 +31,11 @@ TEST_F(TablesTest, ShippedTablesLoadAndHoldTogether) {
         EXPECT_TRUE(game->getGameSoundBySoundName(row->disSound)) << row->disSound;
         EXPECT_EQ(game->getWidgetsIdByRoomId(room).size(), 5u) << room;
         EXPECT_FALSE(game->getRoomAnimationByRoomId(room).empty()) << room;
-        for (unsigned base : {2000u, 5000u, 6000u}) EXPECT_FALSE(game->getNpcAnisByType(base + room).empty()) << base + room;
+        for (unsigned base : {2000u, 4000u, 5000u, 6000u}) {
+            EXPECT_FALSE(game->getNpcAnisByType(base + room).empty()) << base + room;
+            for (const auto& row : game->getNpcAnisByType(base + room))
+                for (const std::string& name : row->soundList) EXPECT_TRUE(game->getGameSoundBySoundName(name)) << name;
+        }
         for (unsigned level = 5 * (room - 1) + 1; level <= 5 * room; ++level) {
             auto widget = game->getPuzzlingWidgetPtrByLevel(level);
             ASSERT_TRUE(widget) << level;
@@ -47,8 +51,11 @@ TEST_F(TablesTest, ShippedTablesLoadAndHoldTogether) {
     ASSERT_TRUE(game->getWidgetPropertyByWidgetId(1011));
     EXPECT_EQ(game->getPuzzlingWidgetPtrByLevel(1)->id, 1011u);
     // Every mascot type the screens play has rows.
-    for (unsigned type : {1u, 2u, 3u, 4u, 5u, 7u, 10u, 12u, 16u, 18u, 21u, 22u, 23u, 24u, 25u, 100u})
+    for (unsigned type : {1u, 2u, 3u, 4u, 5u, 7u, 10u, 12u, 16u, 17u, 18u, 20u, 21u, 22u, 23u, 24u, 25u, 100u}) {
         EXPECT_FALSE(game->getNpcAnisByType(type).empty()) << type;
+        for (const auto& row : game->getNpcAnisByType(type))
+            for (const std::string& name : row->soundList) EXPECT_TRUE(game->getGameSoundBySoundName(name)) << name;
+    }
     // Every widget's sounds and every mascot sound are in the sound table, and every sound's file is there.
     for (unsigned room = 1; room <= rooms; ++room)
         for (unsigned level = 5 * (room - 1) + 1; level <= 5 * room; ++level)

@@ -124,7 +124,7 @@ GameControl::~GameControl() {
 
 void GameControl::exitGame() {
     Interface::getInstance()->updateUserDetail();
-    NetworkManager::getInstance()->CancelAllHttpRequest();
+    if (NetworkManager::hasInstance()) NetworkManager::getInstance()->CancelAllHttpRequest();
     GameBookControl::purgeInstance();
     GameGiftControl::purgeInstance();
     GameWidgetControl::purgeInstance();

@@ -1,6 +1,6 @@
 #include "Game/Data/GameGiftModels.h"
 
-#include "Game/Data/JsonRead.h"
+#include "Game/Data/GameJsonRead.h"
 
 namespace zuvo {
 
@@ -8,16 +8,16 @@ using namespace jsonread;
 
 PuzzleGiftBoxModel readGiftBox(const nlohmann::json& data) {
     PuzzleGiftBoxModel box;
-    readUnsigned(data, "plotId", box.plotId);
-    readUnsigned(data, "boxCount", box.boxCount);
-    readUnsigned(data, "vipBoxCount", box.vipBoxCount);
-    readUnsigned(data, "level", box.level);
+    read(data, "plotId", box.plotId);
+    read(data, "boxCount", box.boxCount);
+    read(data, "vipBoxCount", box.vipBoxCount);
+    read(data, "level", box.level);
     if (const nlohmann::json* source = findObject(data, "sourceInfo")) {
-        readUnsigned(*source, "sourceId", box.sourceInfo.sourceId);
-        readUnsigned(*source, "sourceType", box.sourceInfo.sourceType);
-        readText(*source, "coverUrl", box.sourceInfo.coverUrl);
+        read(*source, "sourceId", box.sourceInfo.sourceId);
+        read(*source, "sourceType", box.sourceInfo.sourceType);
+        read(*source, "coverUrl", box.sourceInfo.coverUrl);
     }
-    readText(data, "pieceIds", box.pieceIds);
+    read(data, "pieceIds", box.pieceIds);
     return box;
 }
 

@@ -1,6 +1,6 @@
 #include "Game/Data/GameMedalModels.h"
 
-#include "Game/Data/JsonRead.h"
+#include "Game/Data/GameJsonRead.h"
 
 namespace zuvo {
 
@@ -11,8 +11,8 @@ std::vector<GameMedalListTable> readMedalCategories(const nlohmann::json& array)
     if (!array.is_array()) return categories;
     for (const nlohmann::json& entry : array) {
         GameMedalListTable category;
-        readUnsigned(entry, "id", category.id);
-        readText(entry, "name", category.name);
+        read(entry, "id", category.id);
+        read(entry, "name", category.name);
         categories.push_back(std::move(category));
     }
     return categories;
@@ -23,15 +23,15 @@ std::vector<GameMedalItemInfo> readMedalItems(const nlohmann::json& array) {
     if (!array.is_array()) return medals;
     for (const nlohmann::json& entry : array) {
         GameMedalItemInfo medal;
-        readUnsigned(entry, "medalId", medal.medalId);
-        readText(entry, "name", medal.name);
-        readText(entry, "description", medal.description);
-        readText(entry, "soundUrl", medal.soundUrl);
-        readText(entry, "ungainSoundUrl", medal.ungainSoundUrl);
-        readText(entry, "unGainImg", medal.unGainImg);
-        readText(entry, "gainImg", medal.gainImg);
-        readText(entry, "gainDescription", medal.gainDescription);
-        readUnsigned(entry, "isGain", medal.isGain);
+        read(entry, "medalId", medal.medalId);
+        read(entry, "name", medal.name);
+        read(entry, "description", medal.description);
+        read(entry, "soundUrl", medal.soundUrl);
+        read(entry, "ungainSoundUrl", medal.ungainSoundUrl);
+        read(entry, "unGainImg", medal.unGainImg);
+        read(entry, "gainImg", medal.gainImg);
+        read(entry, "gainDescription", medal.gainDescription);
+        read(entry, "isGain", medal.isGain);
         medals.push_back(std::move(medal));
     }
     return medals;
@@ -42,7 +42,7 @@ std::vector<GameAllMedalItemInfo> readAllMedalItems(const nlohmann::json& array)
     if (!array.is_array()) return all;
     for (const nlohmann::json& entry : array) {
         GameAllMedalItemInfo item;
-        readUnsigned(entry, "categoryId", item.categoryId);
+        read(entry, "categoryId", item.categoryId);
         if (const nlohmann::json* medals = findArray(entry, "medalExtendVOList")) item.medalExtendVOList = readMedalItems(*medals);
         all.push_back(std::move(item));
     }

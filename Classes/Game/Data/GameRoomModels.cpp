@@ -1,6 +1,6 @@
 #include "Game/Data/GameRoomModels.h"
 
-#include "Game/Data/JsonRead.h"
+#include "Game/Data/GameJsonRead.h"
 
 namespace zuvo {
 
@@ -15,28 +15,28 @@ namespace {
 
 GameWidgetModel readWidget(const nlohmann::json& entry) {
     GameWidgetModel widget;
-    readUnsigned(entry, "widgetId", widget.widgetId);
-    readUnsigned(entry, "status", widget.status);
-    readUnsigned(entry, "ind", widget.ind);
-    readUnsigned(entry, "gainType", widget.gainType);
-    readUnsigned(entry, "price", widget.price);
-    readText(entry, "name", widget.name);
+    read(entry, "widgetId", widget.widgetId);
+    read(entry, "status", widget.status);
+    read(entry, "ind", widget.ind);
+    read(entry, "gainType", widget.gainType);
+    read(entry, "price", widget.price);
+    read(entry, "name", widget.name);
     return widget;
 }
 
 std::shared_ptr<WidgetPuzzlePieceModel> readPiece(const nlohmann::json& entry) {
     auto piece = makeSharedRef<WidgetPuzzlePieceModel>();
-    readUnsigned(entry, "pieceId", piece->pieceId);
-    readUnsigned(entry, "status", piece->status);
-    readUnsigned(entry, "ind", piece->ind);
+    read(entry, "pieceId", piece->pieceId);
+    read(entry, "status", piece->status);
+    read(entry, "ind", piece->ind);
     return piece;
 }
 
 std::shared_ptr<GameRoomLevelModel> readLevel(const nlohmann::json& entry) {
     auto level = std::make_shared<GameRoomLevelModel>();
-    readUnsigned(entry, "level", level->level);
-    readUnsigned(entry, "ind", level->ind);
-    readUnsigned(entry, "status", level->status);
+    read(entry, "level", level->level);
+    read(entry, "ind", level->ind);
+    read(entry, "status", level->status);
     if (const nlohmann::json* widgets = findArray(entry, "widgetList"))
         for (const nlohmann::json& item : *widgets) level->widgetList.push_back(readWidget(item));
     if (const nlohmann::json* pieces = findArray(entry, "pieceList"))
@@ -48,9 +48,9 @@ std::shared_ptr<GameRoomLevelModel> readLevel(const nlohmann::json& entry) {
 
 GameRoomModel readRoomModel(const nlohmann::json& data) {
     GameRoomModel room;
-    readUnsigned(data, "plotId", room.plotId);
-    readText(data, "name", room.name);
-    readUnsigned(data, "status", room.status);
+    read(data, "plotId", room.plotId);
+    read(data, "name", room.name);
+    read(data, "status", room.status);
     if (const nlohmann::json* levels = findArray(data, "levelList"))
         for (const nlohmann::json& item : *levels) room.levelList.push_back(readLevel(item));
     return room;
@@ -61,8 +61,8 @@ std::vector<GameReplaceWidgetModel> readReplaceWidgets(const nlohmann::json& arr
     if (!array.is_array()) return widgets;
     for (const nlohmann::json& entry : array) {
         GameReplaceWidgetModel widget;
-        readUnsigned(entry, "widgetId", widget.widgetId);
-        readUnsigned(entry, "status", widget.status);
+        read(entry, "widgetId", widget.widgetId);
+        read(entry, "status", widget.status);
         widgets.push_back(widget);
     }
     return widgets;

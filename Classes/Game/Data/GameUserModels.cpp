@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Game/Data/JsonRead.h"
+#include "Game/Data/GameJsonRead.h"
 
 namespace zuvo {
 
@@ -10,16 +10,16 @@ using namespace jsonread;
 
 UserInfoModel readUserInfo(const nlohmann::json& data, unsigned maxLevelCap) {
     UserInfoModel info;
-    readUnsigned(data, "coin", info.coin);
-    readUnsigned(data, "level", info.level);
-    readUnsigned(data, "maxLevel", info.maxLevel);
+    read(data, "coin", info.coin);
+    read(data, "level", info.level);
+    read(data, "maxLevel", info.maxLevel);
     info.maxLevel = std::min(info.maxLevel, maxLevelCap);
-    readUnsigned(data, "boxCount", info.boxCount);
-    readUnsigned(data, "newBoxCount", info.newBoxCount);
-    readUnsigned(data, "currentVIPBoxCount", info.currentVIPBoxCount);
-    readUnsigned(data, "vipBoxCount", info.vipBoxCount);
-    readUnsigned(data, "newVIPBoxCount", info.newVIPBoxCount);
-    readText(data, "introduction", info.introduction);
+    read(data, "boxCount", info.boxCount);
+    read(data, "newBoxCount", info.newBoxCount);
+    read(data, "currentVIPBoxCount", info.currentVIPBoxCount);
+    read(data, "vipBoxCount", info.vipBoxCount);
+    read(data, "newVIPBoxCount", info.newVIPBoxCount);
+    read(data, "introduction", info.introduction);
     return info;
 }
 
@@ -28,14 +28,14 @@ std::vector<GameMapModel> readMapModels(const nlohmann::json& array) {
     if (!array.is_array()) return rooms;
     for (const nlohmann::json& entry : array) {
         GameMapModel room;
-        readUnsigned(entry, "plotId", room.plotId);
-        readText(entry, "name", room.name);
-        readUnsigned(entry, "status", room.status);
+        read(entry, "plotId", room.plotId);
+        read(entry, "name", room.name);
+        read(entry, "status", room.status);
         if (const nlohmann::json* levels = findArray(entry, "levelList")) {
             for (const nlohmann::json& item : *levels) {
                 GameMapLevelModel level;
-                readUnsigned(item, "level", level.level);
-                readUnsigned(item, "status", level.status);
+                read(item, "level", level.level);
+                read(item, "status", level.status);
                 room.levelList.push_back(level);
             }
         }
@@ -49,12 +49,12 @@ std::vector<AppAdActivityModel> readAdActivities(const nlohmann::json& array) {
     if (!array.is_array()) return activities;
     for (const nlohmann::json& entry : array) {
         AppAdActivityModel activity;
-        readUnsigned(entry, "id", activity.id);
-        readText(entry, "name", activity.name);
-        readUnsigned(entry, "redirectId", activity.redirectId);
+        read(entry, "id", activity.id);
+        read(entry, "name", activity.name);
+        read(entry, "redirectId", activity.redirectId);
         readFlag(entry, "haveFlash", activity.haveFlash);
-        readText(entry, "redirectUri", activity.redirectUri);
-        readText(entry, "imageUrl", activity.imageUrl);
+        read(entry, "redirectUri", activity.redirectUri);
+        read(entry, "imageUrl", activity.imageUrl);
         activities.push_back(std::move(activity));
     }
     return activities;

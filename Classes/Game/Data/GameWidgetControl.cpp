@@ -5,7 +5,7 @@
 
 #include "App/Interface.h"
 #include "Game/Data/GameControl.h"
-#include "Game/Data/JsonRead.h"
+#include "Game/Data/GameJsonRead.h"
 #include "Network/NetworkManager.h"
 #include "base/Value.h"
 #include "events/EventDispatcher.h"
@@ -170,11 +170,11 @@ void GameWidgetControl::onPieceCommit(const char*, bool ok, nlohmann::json& data
 void GameWidgetControl::applyPieceCommit(const nlohmann::json& data, PuzzleGamePieceBase* piece) {
     using namespace jsonread;
     unsigned plotId = 1, roomStatus = 0, level = 1, levelStatus = 0;
-    const unsigned nextRoom = readUnsigned(data, "plotId", plotId) ? plotId + 1 : 2;
+    const unsigned nextRoom = read(data, "plotId", plotId) ? plotId + 1 : 2;
     // A missing status leaves the level and the room as they were.
-    const bool hasRoomStatus = readUnsigned(data, "plotStatus", roomStatus);
-    const bool hasLevelStatus = readUnsigned(data, "levelStatus", levelStatus);
-    readUnsigned(data, "level", level);
+    const bool hasRoomStatus = read(data, "plotStatus", roomStatus);
+    const bool hasLevelStatus = read(data, "levelStatus", levelStatus);
+    read(data, "level", level);
 
     GameControl* game = GameControl::getInstance();
     if (auto levelModel = getRoomLevelModelByLevel(level)) {
@@ -227,8 +227,8 @@ void GameWidgetControl::onBuyWidget(const char*, bool ok, nlohmann::json& data, 
 void GameWidgetControl::applyBuyWidget(const nlohmann::json& data, unsigned& widgetId) {
     unsigned coin = 0;
     widgetId = 0;
-    jsonread::readUnsigned(data, "widgetId", widgetId);
-    jsonread::readUnsigned(data, "coin", coin);
+    jsonread::read(data, "widgetId", widgetId);
+    jsonread::read(data, "coin", coin);
     GameControl::getInstance()->updateZuvoCoins(coin);
     updateBuyWidgetData(widgetId);
 }
@@ -250,7 +250,7 @@ unsigned GameWidgetControl::applyReplaceWidget(const nlohmann::json& data) {
     const nlohmann::json* list = jsonread::findArray(data, "widgetList");
     if (!list) return 0;
     unsigned level = 1;
-    jsonread::readUnsigned(data, "level", level);
+    jsonread::read(data, "level", level);
     unsigned inUse = 0;
     for (const GameReplaceWidgetModel& entry : readReplaceWidgets(*list)) {
         updateReplaceWidgetData(level, entry);
