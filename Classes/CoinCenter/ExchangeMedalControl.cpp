@@ -111,8 +111,6 @@ void onGiftInfo(const char* tag, bool ok, nlohmann::json& data, const char*, voi
 
 } // namespace
 
-ExchangeMedalControl* ExchangeMedalControl::s_instance = nullptr;
-
 ExchangeMedalControl::ExchangeMedalControl() {
     if (!engine::Director::exists()) return;
     _accountListener = engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
@@ -124,16 +122,6 @@ ExchangeMedalControl::~ExchangeMedalControl() {
     if (!_accountListener) return;
     if (engine::Director::exists()) engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_accountListener);
     _accountListener->release();
-}
-
-ExchangeMedalControl* ExchangeMedalControl::getInstance() {
-    if (!s_instance) s_instance = new (std::nothrow) ExchangeMedalControl();
-    return s_instance;
-}
-
-void ExchangeMedalControl::purgeInstance() {
-    delete s_instance;
-    s_instance = nullptr;
 }
 
 std::string ExchangeMedalControl::categoryIdsQuery(const std::vector<unsigned>& ids) {
