@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "App/GameManager.h"
+#include "Main/GameManager.h"
 #include "App/SoundManager.h"
 #include "Game/Data/GameBookControl.h"
 #include "Game/Data/GameControl.h"

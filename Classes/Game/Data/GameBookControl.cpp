@@ -1,28 +1,11 @@
 #include "Game/Data/GameBookControl.h"
 
-#include <new>
 
 #include <rapidjson/document.h>
 
 namespace zuvo {
 
-GameBookControl* GameBookControl::s_instance = nullptr;
-
-GameBookControl* GameBookControl::getInstance() {
-    if (!s_instance) s_instance = new (std::nothrow) GameBookControl();
-    return s_instance;
-}
-
-void GameBookControl::purgeInstance() {
-    if (!s_instance) return;
-    GameBookControl* old = s_instance;
-    s_instance = nullptr;
-    old->release();
-}
-
-GameBookControl::~GameBookControl() {
-    if (s_instance == this) s_instance = nullptr;
-}
+GameBookControl::~GameBookControl() = default;
 
 void GameBookControl::parseBookListJson(const std::string& text) {
     rapidjson::Document doc;

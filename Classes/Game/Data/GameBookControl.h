@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "App/Singleton.h"
 #include "base/Ref.h"
 
 namespace zuvo {
@@ -13,11 +14,8 @@ struct GameBookModel {
     std::string image;
 };
 
-class GameBookControl : public engine::Ref {
+class GameBookControl : public engine::Ref, public Singleton<GameBookControl> {
 public:
-    static GameBookControl* getInstance();
-    static bool hasInstance() { return s_instance != nullptr; }
-    static void purgeInstance();
     virtual ~GameBookControl();
 
     // An array of book objects replaces the list; text that is not such an array changes
@@ -26,8 +24,8 @@ public:
     const std::vector<GameBookModel>& getBookList() const { return books; }
 
 private:
+    friend Singleton<GameBookControl>;
     GameBookControl() = default;
-    static GameBookControl* s_instance;
     std::vector<GameBookModel> books;
 };
 

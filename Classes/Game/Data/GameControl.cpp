@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <climits>
-#include <new>
 
 #include "App/CommonFunction.h"
-#include "App/GameManager.h"
+#include "Main/GameManager.h"
 #include "App/Interface.h"
 #include "App/SoundManager.h"
 #include "Game/Data/GameBookControl.h"
@@ -21,8 +20,6 @@
 #include "scene/Director.h"
 
 namespace zuvo {
-
-GameControl* GameControl::s_instance = nullptr;
 
 namespace {
 
@@ -104,20 +101,7 @@ std::shared_ptr<Row> findById(const std::map<unsigned, std::shared_ptr<Row>>& ta
 
 } // namespace
 
-GameControl* GameControl::getInstance() {
-    if (!s_instance) s_instance = new (std::nothrow) GameControl();
-    return s_instance;
-}
-
-void GameControl::purgeInstance() {
-    if (!s_instance) return;
-    GameControl* old = s_instance;
-    s_instance = nullptr;
-    old->release();
-}
-
 GameControl::~GameControl() {
-    if (s_instance == this) s_instance = nullptr;
     // The sound table goes with us.
     SoundManager::setSoundLookup(nullptr);
 }
@@ -152,7 +136,7 @@ bool GameControl::parseGameSound(const std::string& file) {
     if (!loadListTable(file, gameSounds)) return false;
     // Named sounds of the sound layer come from this table from now on.
     SoundManager::setSoundLookup([](const std::string& name) -> std::shared_ptr<GameSoundModel> {
-        return hasInstance() ? s_instance->getGameSoundBySoundName(name) : nullptr;
+        return hasInstance() ? getInstance()->getGameSoundBySoundName(name) : nullptr;
     });
     return true;
 }
@@ -261,7 +245,7 @@ void GameControl::onUserInfo(const char*, bool ok, nlohmann::json& data, const c
         postBadReply();
         return;
     }
-    s_instance->applyUserInfo(data);
+    getInstance()->applyUserInfo(data);
     post(kUserInfoTag, userData);
 }
 
@@ -286,7 +270,7 @@ void GameControl::onMapInfo(const char*, bool ok, nlohmann::json& data, const ch
         postBadReply();
         return;
     }
-    s_instance->applyMapInfo(data);
+    getInstance()->applyMapInfo(data);
     post(kProgressEvent, engine::Float::create(100.0f));
     post(kMapInfoTag);
 }
@@ -312,7 +296,7 @@ void GameControl::applyMapInfo(const nlohmann::json& data) {
 
 void GameControl::onAdActivity(const char*, bool ok, nlohmann::json& data, const char*, void* userData) {
     if (!ok || !data.is_array() || !hasInstance()) return;
-    s_instance->applyAdActivities(data);
+    getInstance()->applyAdActivities(data);
     post(kAdActivityTag, userData);
 }
 
@@ -320,7 +304,7 @@ void GameControl::applyAdActivities(const nlohmann::json& data) { adActivities =
 
 void GameControl::onTestGiftBox(const char*, bool ok, nlohmann::json&, const char*, void*) {
     hideOverlay();
-    if (ok && hasInstance()) s_instance->requestGameUserInfo();
+    if (ok && hasInstance()) getInstance()->requestGameUserInfo();
 }
 
 std::shared_ptr<const std::vector<GameMapLevelModel>> GameControl::getLevelModelVecByRoomId(unsigned roomId) const {

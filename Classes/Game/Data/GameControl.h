@@ -10,13 +10,14 @@
 #include <nlohmann/json.hpp>
 
 #include "App/GameSoundModel.h"
+#include "App/Singleton.h"
 #include "Game/Data/GameProperties.h"
 #include "Game/Data/GameUserModels.h"
 #include "base/Ref.h"
 
 namespace zuvo {
 
-class GameControl : public engine::Ref {
+class GameControl : public engine::Ref, public Singleton<GameControl> {
 public:
     static constexpr const char* kUserInfoTag = "requestGameUserInfoTag";
     static constexpr const char* kMapInfoTag = "requestGameMapInfoTag";
@@ -26,10 +27,6 @@ public:
     // Guidance runs while the stored step is below this.
     static constexpr int kGuidanceDoneStep = 17;
 
-    static GameControl* getInstance();
-    // Whether the singleton exists, without creating it.
-    static bool hasInstance() { return s_instance != nullptr; }
-    static void purgeInstance();
     virtual ~GameControl();
 
     // Leaves the game module: tells the host, cancels every request, purges the game's
@@ -111,6 +108,7 @@ public:
     bool loadingScreenShown = false;
 
 private:
+    friend Singleton<GameControl>;
     GameControl() = default;
     GameControl(const GameControl&) = delete;
     GameControl& operator=(const GameControl&) = delete;
@@ -120,7 +118,6 @@ private:
     static void onAdActivity(const char* tag, bool ok, nlohmann::json& data, const char* errorText, void* userData);
     static void onTestGiftBox(const char* tag, bool ok, nlohmann::json& data, const char* errorText, void* userData);
 
-    static GameControl* s_instance;
 
     std::vector<std::shared_ptr<RoomAnimation>> roomAnimations;
     std::vector<std::shared_ptr<GameSoundModel>> gameSounds;

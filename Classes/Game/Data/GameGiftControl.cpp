@@ -1,7 +1,6 @@
 #include "Game/Data/GameGiftControl.h"
 
 #include <cstring>
-#include <new>
 #include <string>
 
 #include "Game/Data/GameControl.h"
@@ -11,8 +10,6 @@
 #include "scene/Director.h"
 
 namespace zuvo {
-
-GameGiftControl* GameGiftControl::s_instance = nullptr;
 
 namespace {
 
@@ -32,21 +29,7 @@ void sendOpen(const char* tag, unsigned boxCount, int boxType, ServerReplyCallba
 
 } // namespace
 
-GameGiftControl* GameGiftControl::getInstance() {
-    if (!s_instance) s_instance = new (std::nothrow) GameGiftControl();
-    return s_instance;
-}
-
-void GameGiftControl::purgeInstance() {
-    if (!s_instance) return;
-    GameGiftControl* old = s_instance;
-    s_instance = nullptr;
-    old->release();
-}
-
-GameGiftControl::~GameGiftControl() {
-    if (s_instance == this) s_instance = nullptr;
-}
+GameGiftControl::~GameGiftControl() = default;
 
 void GameGiftControl::requestOpenGiftBox() {
     sendOpen(kOpenBoxTag, GameControl::getInstance()->userInfo.boxCount, 1, &GameGiftControl::onOpened);
@@ -61,7 +44,7 @@ void GameGiftControl::onOpened(const char* tag, bool ok, nlohmann::json& data, c
     if (NetworkManager::hasInstance()) NetworkManager::getInstance()->hideLoadingLayer();
     if (!data.is_object()) return;
     const bool vip = tag && std::strcmp(tag, kOpenVipBoxTag) == 0;
-    s_instance->applyOpenedBox(data, vip);
+    getInstance()->applyOpenedBox(data, vip);
     post(vip ? kOpenVipBoxTag : kOpenBoxTag, userData);
 }
 

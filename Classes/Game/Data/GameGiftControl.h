@@ -4,18 +4,16 @@
 #include <nlohmann/json.hpp>
 
 #include "Game/Data/GameGiftModels.h"
+#include "App/Singleton.h"
 #include "base/Ref.h"
 
 namespace zuvo {
 
-class GameGiftControl : public engine::Ref {
+class GameGiftControl : public engine::Ref, public Singleton<GameGiftControl> {
 public:
     static constexpr const char* kOpenBoxTag = "requestOpenGiftBoxTag";
     static constexpr const char* kOpenVipBoxTag = "requestOpenGiftVipBoxTag";
 
-    static GameGiftControl* getInstance();
-    static bool hasInstance() { return s_instance != nullptr; }
-    static void purgeInstance();
     virtual ~GameGiftControl();
 
     // Opens every normal (membership) box the user record holds.
@@ -29,10 +27,10 @@ public:
     void applyOpenedBox(const nlohmann::json& data, bool vip);
 
 private:
+    friend Singleton<GameGiftControl>;
     GameGiftControl() = default;
     static void onOpened(const char* tag, bool ok, nlohmann::json& data, const char* errorText, void* userData);
 
-    static GameGiftControl* s_instance;
     PuzzleGiftBoxModel giftBoxModel;
 };
 

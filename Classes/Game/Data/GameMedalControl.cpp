@@ -1,7 +1,6 @@
 #include "Game/Data/GameMedalControl.h"
 
 #include <cstdlib>
-#include <new>
 
 #include "App/CommonFunction.h"
 #include "App/Interface.h"
@@ -11,23 +10,7 @@
 
 namespace zuvo {
 
-GameMedalControl* GameMedalControl::s_instance = nullptr;
-
-GameMedalControl* GameMedalControl::getInstance() {
-    if (!s_instance) s_instance = new (std::nothrow) GameMedalControl();
-    return s_instance;
-}
-
-void GameMedalControl::purgeInstance() {
-    if (!s_instance) return;
-    GameMedalControl* old = s_instance;
-    s_instance = nullptr;
-    old->release();
-}
-
-GameMedalControl::~GameMedalControl() {
-    if (s_instance == this) s_instance = nullptr;
-}
+GameMedalControl::~GameMedalControl() = default;
 
 void GameMedalControl::requestMedalList() {
     NetworkManager::getInstance()->SendHttpRequest(kCategoryListTag, "/medal/getMedalCategoryList.json",
@@ -54,10 +37,10 @@ void GameMedalControl::requestMedalInfoById(unsigned categoryId) {
 
 void GameMedalControl::onCategories(const char*, bool ok, nlohmann::json& data, const char*, void*) {
     if (!ok || !data.is_array() || !hasInstance()) return;
-    s_instance->applyCategories(data);
+    getInstance()->applyCategories(data);
     std::vector<unsigned> ids;
-    for (const auto& category : s_instance->categories) ids.push_back(category->id);
-    s_instance->requestMedalInfoByIdList(ids);
+    for (const auto& category : getInstance()->categories) ids.push_back(category->id);
+    getInstance()->requestMedalInfoByIdList(ids);
 }
 
 void GameMedalControl::applyCategories(const nlohmann::json& data) {
@@ -68,7 +51,7 @@ void GameMedalControl::applyCategories(const nlohmann::json& data) {
 
 void GameMedalControl::onMedalList(const char*, bool ok, nlohmann::json& data, const char*, void*) {
     if (!ok || !data.is_array() || !hasInstance()) return;
-    s_instance->applyMedalList(data);
+    getInstance()->applyMedalList(data);
     if (engine::Director::exists())
         engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kMedalsReadyEvent);
 }
@@ -106,7 +89,7 @@ void GameMedalControl::onOneCategory(const char* tag, bool ok, nlohmann::json& d
     const std::size_t underscore = name.rfind('_');
     if (underscore == std::string::npos) return;
     const unsigned categoryId = static_cast<unsigned>(std::strtoul(name.c_str() + underscore + 1, nullptr, 10));
-    if (categoryId != 0) s_instance->applyOneCategory(categoryId, data);
+    if (categoryId != 0) getInstance()->applyOneCategory(categoryId, data);
 }
 
 void GameMedalControl::applyOneCategory(unsigned categoryId, const nlohmann::json& data) {

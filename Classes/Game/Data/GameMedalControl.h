@@ -9,11 +9,12 @@
 #include <nlohmann/json.hpp>
 
 #include "Game/Data/GameMedalModels.h"
+#include "App/Singleton.h"
 #include "base/Ref.h"
 
 namespace zuvo {
 
-class GameMedalControl : public engine::Ref {
+class GameMedalControl : public engine::Ref, public Singleton<GameMedalControl> {
 public:
     static constexpr const char* kCategoryListTag = "GetMedalListTag";
     static constexpr const char* kMedalListTag = "GetAllMedalInfoByIdListTag";
@@ -22,9 +23,6 @@ public:
 
     using MedalList = std::vector<GameMedalItemInfo>;
 
-    static GameMedalControl* getInstance();
-    static bool hasInstance() { return s_instance != nullptr; }
-    static void purgeInstance();
     virtual ~GameMedalControl();
 
     // Categories first; their reply asks for the medals of all of them.
@@ -49,12 +47,12 @@ public:
     void applyOneCategory(unsigned categoryId, const nlohmann::json& data);
 
 private:
+    friend Singleton<GameMedalControl>;
     GameMedalControl() = default;
     static void onCategories(const char* tag, bool ok, nlohmann::json& data, const char* errorText, void* userData);
     static void onMedalList(const char* tag, bool ok, nlohmann::json& data, const char* errorText, void* userData);
     static void onOneCategory(const char* tag, bool ok, nlohmann::json& data, const char* errorText, void* userData);
 
-    static GameMedalControl* s_instance;
     std::vector<std::shared_ptr<GameMedalListTable>> categories;
     std::map<unsigned, std::shared_ptr<MedalList>> medalTables;
     std::map<unsigned, std::shared_ptr<MedalPuzzlePieceModle>> medalPieces;

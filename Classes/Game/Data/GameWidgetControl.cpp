@@ -1,7 +1,6 @@
 #include "Game/Data/GameWidgetControl.h"
 
 #include <cstdio>
-#include <new>
 
 #include "App/Interface.h"
 #include "Game/Data/GameControl.h"
@@ -12,8 +11,6 @@
 #include "scene/Director.h"
 
 namespace zuvo {
-
-GameWidgetControl* GameWidgetControl::s_instance = nullptr;
 
 namespace {
 
@@ -42,20 +39,7 @@ int sendWithSpinner(const char* tag, const std::string& path, ServerReplyCallbac
 
 } // namespace
 
-GameWidgetControl* GameWidgetControl::getInstance() {
-    if (!s_instance) s_instance = new (std::nothrow) GameWidgetControl();
-    return s_instance;
-}
-
-void GameWidgetControl::purgeInstance() {
-    if (!s_instance) return;
-    GameWidgetControl* old = s_instance;
-    s_instance = nullptr;
-    old->release();
-}
-
 GameWidgetControl::~GameWidgetControl() {
-    if (s_instance == this) s_instance = nullptr;
     engine::safeRelease(committingPiece);
 }
 
@@ -107,7 +91,7 @@ bool GameWidgetControl::isReplacePending() {
 void GameWidgetControl::onRoomInfo(const char*, bool ok, nlohmann::json& data, const char*, void* userData) {
     if (!ok || !hasInstance()) return;
     hideOverlay();
-    GameWidgetControl* self = s_instance;
+    GameWidgetControl* self = getInstance();
     // The row stays alive through the dispatch, whoever else lets go of it.
     std::shared_ptr<GameWidgetProperty> row;
     if (self->roomRequestRow.get() == userData) row = std::move(self->roomRequestRow);
@@ -155,7 +139,7 @@ bool GameWidgetControl::applyRoomInfo(const nlohmann::json& data) {
 void GameWidgetControl::onPieceCommit(const char*, bool ok, nlohmann::json& data, const char*, void* userData) {
     if (!ok || !hasInstance()) return;
     hideOverlay();
-    GameWidgetControl* self = s_instance;
+    GameWidgetControl* self = getInstance();
     // Our reference keeps the piece alive through the dispatch.
     PuzzleGamePieceBase* piece = nullptr;
     if (self->committingPiece && self->committingPiece == userData) {
@@ -220,7 +204,7 @@ void GameWidgetControl::onBuyWidget(const char*, bool ok, nlohmann::json& data, 
     hideOverlay();
     if (!data.is_object()) return;
     unsigned widgetId = 0;
-    s_instance->applyBuyWidget(data, widgetId);
+    getInstance()->applyBuyWidget(data, widgetId);
     post(kBuyWidgetTag, engine::Integer::create(static_cast<int>(widgetId)));
 }
 
@@ -239,11 +223,11 @@ void GameWidgetControl::onReplaceWidget(const char*, bool ok, nlohmann::json& da
     if (!hasInstance()) return;
     if (ok) {
         hideOverlay();
-        const unsigned inUse = s_instance->applyReplaceWidget(data);
+        const unsigned inUse = getInstance()->applyReplaceWidget(data);
         post(kReplaceWidgetTag, inUse ? engine::Integer::create(static_cast<int>(inUse)) : nullptr);
     }
     // The reply may have purged us.
-    if (hasInstance()) s_instance->replacePending = false;
+    if (hasInstance()) getInstance()->replacePending = false;
 }
 
 unsigned GameWidgetControl::applyReplaceWidget(const nlohmann::json& data) {

@@ -8,20 +8,18 @@
 
 #include "Game/Data/GameProperties.h"
 #include "Game/Data/GameRoomModels.h"
+#include "App/Singleton.h"
 #include "base/Ref.h"
 
 namespace zuvo {
 
-class GameWidgetControl : public engine::Ref {
+class GameWidgetControl : public engine::Ref, public Singleton<GameWidgetControl> {
 public:
     static constexpr const char* kRoomInfoTag = "requestGameRoomInfoTag";
     static constexpr const char* kPieceCommitTag = "requestPuzzlePieceInfoTag";
     static constexpr const char* kBuyWidgetTag = "requestBuyWidgetTag";
     static constexpr const char* kReplaceWidgetTag = "requestReplaceWidgetTag";
 
-    static GameWidgetControl* getInstance();
-    static bool hasInstance() { return s_instance != nullptr; }
-    static void purgeInstance();
     virtual ~GameWidgetControl();
 
     // The reply posts the tag with the widget row (the room's focus) as payload; the row is
@@ -67,6 +65,7 @@ public:
     unsigned applyReplaceWidget(const nlohmann::json& data);
 
 private:
+    friend Singleton<GameWidgetControl>;
     GameWidgetControl() = default;
 
     static void onRoomInfo(const char* tag, bool ok, nlohmann::json& data, const char* errorText, void* userData);
@@ -84,7 +83,6 @@ private:
     // Lets go of what a failed request left behind.
     void dropStaleRequests();
 
-    static GameWidgetControl* s_instance;
 
     GameRoomModel roomModel;
     bool replacePending = false;
