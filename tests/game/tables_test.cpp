@@ -63,7 +63,8 @@ TEST_F(TablesTest, ShippedTablesLoadAndHoldTogether) {
                 for (const std::string& name : game->getWidgetPropertyByWidgetId(id)->sound)
                     EXPECT_TRUE(game->getGameSoundBySoundName(name)) << name;
     for (const char* name : {"MAP_BGM", "MAP_INDRODUCE_BGM", "SOUND_CLICK_BTN", "SOUND_TIPS_17", "SOUND_TIPS_8_1",
-                             "SOUND_STORY_1", "SOUND_LEVELUP_GUIDE_1", "SOUND_LEVELUP_EFFECT", "EFFECT_13"}) {
+                             "SOUND_STORY_1", "SOUND_LEVELUP_GUIDE_1", "SOUND_LEVELUP_EFFECT", "EFFECT_13",
+                             "BOX_BUY_VIP_TIPS"}) {
         auto sound = game->getGameSoundBySoundName(name);
         ASSERT_TRUE(sound) << name;
         EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(sound->filePath)) << sound->filePath;
