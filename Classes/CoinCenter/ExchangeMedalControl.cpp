@@ -232,10 +232,7 @@ const MedalGiftBoxModel* ExchangeMedalControl::getGiftBoxByLevelId(unsigned leve
 std::string ExchangeMedalControl::getMedalImagePath(unsigned id) const {
     const IPMedalItemInfo* medal = getMedalItemInfoByMedalId(id);
     if (!medal) return "";
-    const std::string& picture = medal->isGain == 1 ? medal->gainImg : medal->unGainImg;
-    if (picture.empty()) return "";
-    const std::string url = picture + Interface::getInstance()->getDownloadMedalImageSuffixStr();
-    return cacheFolder(id) + CommonFunction::MD5(url);
+    return medalPictureCachePath(id, medal->isGain == 1 ? medal->gainImg : medal->unGainImg);
 }
 
 std::string ExchangeMedalControl::getMedalSoundPath(unsigned id, bool ungained) const {
