@@ -6,6 +6,7 @@
 #include "Game/Data/GameGiftControl.h"
 #include "Game/Data/GameMedalControl.h"
 #include "Game/Data/GameWidgetControl.h"
+#include "Game/GameScene.h"
 #include "Game/ResourcesManager.h"
 #include "Main/GameManager.h"
 #include "Main/ModuleTable.h"
@@ -15,7 +16,8 @@ namespace zuvo {
 void registerGameModule() {
     ModuleEntry game;
     game.type = GameManager::kSceneGame;
-    // The game scene joins here once it exists.
+    game.sceneClasses = {"GameScene"};
+    game.createScene = [](const std::string&) -> engine::Scene* { return GameScene::create(); };
     game.endVisit = [] { GameControl::exitGame(); };
     // What a visit leaves (nothing after exitGame, some when the engine ends without one), and
     // the medal puzzle data and play energy, which outlive a visit but not the engine.

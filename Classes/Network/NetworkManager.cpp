@@ -322,6 +322,11 @@ bool NetworkManager::isPending(const std::string& tag) {
     return _callbacks.count(tag) != 0;
 }
 
+bool NetworkManager::hasPendingRequests() {
+    std::lock_guard<std::mutex> lock(_callbackMutex);
+    return !_callbacks.empty();
+}
+
 void NetworkManager::onLoadingTimedOut() {
     if (!hasInstance()) return;
     NetworkManager* self = getInstance();

@@ -73,6 +73,8 @@ public:
 
     // Whether a callback is stored under the tag.
     bool isPending(const std::string& tag);
+    // Whether any request waits for its reply.
+    bool hasPendingRequests();
     // The loading overlay's time-out: every request pending now may be replaced by a retry.
     static void onLoadingTimedOut();
 

@@ -71,7 +71,8 @@ TEST_F(ModuleTableTest, TheBookPlayerIsRegistered) {
     ASSERT_NE(book, nullptr);
     EXPECT_TRUE(book->sceneClasses.empty());
     EXPECT_TRUE(static_cast<bool>(book->purge));
-    EXPECT_EQ(zuvo::findModuleByScene("GameScene"), nullptr);
+    EXPECT_EQ(zuvo::findModuleByScene("NoSuchScene"), nullptr);
+    EXPECT_EQ(zuvo::findModuleByScene("GameScene"), zuvo::findModuleByType(GameManager::kSceneGame));
 }
 
 TEST_F(ModuleTableTest, ExitEnginePurgesTheBookPlayersSingletons) {
@@ -135,7 +136,7 @@ TEST_F(ModuleTableTest, ScenesComeFromTheModuleThatNamesThem) {
     engine::Scene* scene = GameManager::createModuleScene("ZuVoCoinCenterScene");
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->getName(), "ZuVoCoinCenterScene");
-    EXPECT_EQ(GameManager::createModuleScene("GameScene"), nullptr);
+    EXPECT_EQ(GameManager::createModuleScene("NoSuchScene"), nullptr);
     manager()->pushScene(GameManager::kSceneCoinCenter);
     frames(1);
     EXPECT_EQ(runningName(), "ZuVoCoinCenterScene");
