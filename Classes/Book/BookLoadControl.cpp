@@ -171,7 +171,7 @@ void BookLoadControl::parseBookBaseInfo(const rapidjson::Value& o, BookInfo& b) 
     readInt(o, "plcurrency", b.plcurrency);
     readTrue(o, "unLock", b.unLock);
     // The host's direction value is not trusted: one book reads in landscape, all others portrait.
-    if (member(o, "direction")) b.direction = b.bookId == 51380 ? 0 : 1;
+    if (auto* d = member(o, "direction"); d && !d->IsNull()) b.direction = b.bookId == 51380 ? 0 : 1;
 }
 
 void BookLoadControl::parseCollectionBookInfo(const std::string& text, BookCollectionDetailInfo& c) {

@@ -38,6 +38,8 @@ namespace zuvo {
 
 namespace {
 
+const char* const kFirstPicture = "first_page_picture";
+
 engine::Animate* frameLoop(const char* format, int count, float delay) {
     auto* cache = engine::SpriteFrameCache::getInstance();
     std::vector<engine::SpriteFrame*> frames;
@@ -316,7 +318,10 @@ void BookPrepareLayer::placePicture(engine::Sprite* picture) {
         picture->setPosition(frame.width * 0.5f, frame.height * 0.5f + 10);
         picture->setScale((frame.height - 60) / size.height);
     }
-    _frame->addChild(picture);
+    // The success of a package installed on the spot and the layout both show the picture:
+    // the frame keeps one.
+    if (auto* old = _frame->getChildByName(kFirstPicture)) old->removeFromParent();
+    _frame->addChild(picture, 0, kFirstPicture);
     if (_bottomPanel) _bottomPanel->setLocalZOrder(1);
 }
 

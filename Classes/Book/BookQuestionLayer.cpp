@@ -227,6 +227,7 @@ void BookQuestionLayer::loadQuestionPage(int index) {
     if (engine::FileUtils::getInstance()->isFileExist(sound)) {
         scheduleOnce(
             [this, sound](float) {
+                if (questionAnswered()) return;
                 engine::AudioEngine::play2d(sound, false, 1.0f);
                 _soundPlayed = true;
             },
@@ -248,7 +249,14 @@ void BookQuestionLayer::loadQuestionPage(int index) {
     }
 }
 
+bool BookQuestionLayer::questionAnswered() {
+    BookQuestionInfo* q = question();
+    return q && q->answered;
+}
+
 void BookQuestionLayer::playQuestionSound(const std::string& file) {
+    // A sound that arrives after the answer would cut off the cheer.
+    if (questionAnswered()) return;
     engine::AudioEngine::stopAll();
     engine::AudioEngine::play2d(file, false, 1.0f);
     _soundPlayed = true;
@@ -271,6 +279,7 @@ void BookQuestionLayer::onClickOptionItem(engine::Ref* sender) {
         addMark(option);
         engine::AudioEngine::play2d("sound/answer_right.mp3", false, 1.0f);
         q->answered = true;
+        unschedule("delayPlayQuestionSound");
         scheduleOnce([](float) { post("kShowBookEndLayer"); }, 3.0f, "delayShowEndLayer");
         return;
     }

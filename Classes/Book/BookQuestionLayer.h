@@ -54,6 +54,8 @@ private:
     BookQuestionInfo* question();
     void addMark(engine::Node* option);
     void playQuestionSound(const std::string& file);
+    // The question shown has been answered.
+    bool questionAnswered();
 
     engine::Vec2 _touchStart;
     engine::ui::PageView* _pageView = nullptr;

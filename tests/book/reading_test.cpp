@@ -347,6 +347,35 @@ TEST_F(Reading, RotationRebuildsPanelAndPageForTheNewOrientation) {
     EXPECT_FLOAT_EQ(layer->getPageNode()->getBackground()->getScale(), 1334.0f / 640);
 }
 
+// A rotation in the middle of a curl rebuilds the page for the new index; whatever page the
+// curl holds, one page per index is left once it ends.
+TEST_F(Reading, RotationDuringACurlLeavesOnePage) {
+    struct Case {
+        const char* turn;
+        int from, to;
+    };
+    openSampleBook(1001);
+    for (const Case& c : {Case{"back", 2, 1}, Case{"forward", 1, 2}}) {
+        SCOPED_TRACE(c.turn);
+        BookLoadControl::getInstance()->orientation = 1;
+        BookLoadControl::getInstance()->currentPage = c.from;
+        show();
+        if (c.to < c.from) layer->prevPage();
+        else layer->nextPage();
+        step(0.2f);
+        director()->getEventDispatcher()->dispatchCustomEvent("kNoticeScreenRotate", engine::Integer::create(2));
+        step(0.6f);
+        EXPECT_FALSE(layer->isTurning());
+        EXPECT_EQ(pages(), 1u);
+        ASSERT_NE(layer->getPageNode(), nullptr);
+        EXPECT_EQ(layer->getPageNode()->getPage().sound, "narration_" + std::to_string(c.to) + ".wav");
+        // The page shown is the one built for the new orientation.
+        EXPECT_FLOAT_EQ(layer->getPageNode()->getBackground()->getScale(), 1334.0f / 640);
+        layer->removeFromParent();
+        frames(1);
+    }
+}
+
 TEST_F(Reading, BackReturnsToThePrepareSceneAndLeavingKeepsThePage) {
     open(2);
     tapNode("back_button");
