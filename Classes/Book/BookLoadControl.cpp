@@ -43,6 +43,20 @@ void BookLoadControl::startPlay(const std::string& bookJson, const std::string& 
     Interface::getInstance()->openBook(book.bookId, book.collectId, startPage);
 }
 
+void BookLoadControl::switchToBook(const BookInfo& next, const std::string& folder) {
+    book = next;
+    if (book.playUrl.empty()) book.playUrl = book.downloadUrl;
+    bookFolder = folder;
+    currentPage = 0;
+    detail = BookDetailInfo();
+    hasQuiz = false;
+    quiz = BookQuestionDetailInfo();
+    if (next.collectId == 0 || next.collectId != collection.collectId) collection = BookCollectionDetailInfo();
+    backFromReading = false;
+    showLastPage = false;
+    Interface::getInstance()->openBook(book.bookId, book.collectId, 0);
+}
+
 namespace {
 
 using rapidjson::Value;
