@@ -158,6 +158,20 @@ TEST_F(Reading, MuteAndManualModeByTheirBoxes) {
     EXPECT_FALSE(layer->isManualMode());
     step(1.1f);
     EXPECT_EQ(layer->getPageIndex(), 1);
+    // The next page's narration starts muted too.
+    step(0.4f);
+    ASSERT_EQ(narration(), "narration_1.wav");
+    EXPECT_FLOAT_EQ(AudioEngine::getVolume(layer->getSoundId()), 0);
+}
+
+// A start page at or past the page count opens the last page.
+TEST_F(Reading, StartPageEqualToThePageCountOpensTheLastPage) {
+    open(4);
+    EXPECT_EQ(BookLoadControl::getInstance()->currentPage, 3);
+    EXPECT_EQ(layer->getPageIndex(), 3);
+    ASSERT_NE(layer->getPageNode(), nullptr);
+    EXPECT_EQ(label(), "4/4");
+    EXPECT_FLOAT_EQ(layer->getSlider()->getRatio(), 1);
 }
 
 TEST_F(Reading, PausingDuringTheBeginDelayStillStartsTheNarration) {
