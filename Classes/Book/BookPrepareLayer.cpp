@@ -353,6 +353,8 @@ void BookPrepareLayer::showDownloadAni() {
     engine::Size frame = _frame->getContentSize();
     _star = engine::Sprite::createWithSpriteFrameName("star_1.png");
     if (!_star) return;
+    // Named for the desktop player's scenarios, which tap it to try a failed download again.
+    _star->setName("download_star");
     _star->setPosition(frame.width * 0.5f, frame.height * 0.55f);
     _star->setScale(1.3f);
     _frame->addChild(_star);

@@ -74,6 +74,15 @@ bool BookQuestionLayer::init() {
     return true;
 }
 
+void BookQuestionLayer::onEnterTransitionDidFinish() {
+    BookBaseLayer::onEnterTransitionDidFinish();
+    // The question sound's event is lost when its download ended during the scene transition
+    // (the dispatcher is off then): a sound already there is played now.
+    if (_soundPlayed || _questionSoundFile.empty() || isScheduled("delayPlayQuestionSound")) return;
+    if (!engine::FileUtils::getInstance()->isFileExist(_questionSoundFile)) return;
+    scheduleOnce([this](float) { playQuestionSound(_questionSoundFile); }, 0.5f, "delayPlayQuestionSound");
+}
+
 void BookQuestionLayer::onEnter() {
     BookBaseLayer::onEnter();
     listenForBackKey();

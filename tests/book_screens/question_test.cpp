@@ -313,4 +313,25 @@ TEST_F(QuizScreen, RotationAfterTheQuestionSoundDoesNotReplayIt) {
     EXPECT_FALSE(playing(sound));
 }
 
+// The end scene's page transition switches the event dispatcher off: a question sound that
+// arrives meanwhile is played once the transition is over.
+TEST_F(QuizScreen, QuestionSoundThatArrivesDuringTheSceneTransitionPlaysAfterIt) {
+    serveMedia();
+    copyFile(fixture("media/wide.png"), folder + "/main_image.jpg");
+    for (int i = 0; i < 3; ++i) copyFile(fixture("media/option.png"), folder + "/item_name_" + std::to_string(i) + ".jpg");
+    auto* dispatcher = director()->getEventDispatcher();
+    dispatcher->setEnabled(false);
+    open();
+    const std::string sound = folder + "/question_sound.mp3";
+    ASSERT_TRUE(waitUntil([&] { return engine::FileUtils::getInstance()->isFileExist(sound); }));
+    frames(5);
+    step(1);
+    EXPECT_FALSE(layer->isSoundPlayed());  // its event went nowhere
+    dispatcher->setEnabled(true);
+    layer->onEnterTransitionDidFinish();
+    step(0.55f);
+    EXPECT_TRUE(layer->isSoundPlayed());
+    EXPECT_TRUE(playing(sound));
+}
+
 } // namespace
