@@ -471,7 +471,7 @@ void BookRun::answerQuiz() {
     bool soundToCome = !q.soundUrl.empty() || engine::FileUtils::getInstance()->isFileExist(folder + "/question_sound.mp3");
     if (soundToCome && !quiz->isSoundPlayed()) missing += " question sound";
     if (!missing.empty()) {
-        if (now() - _quizShownAt > kMediaSeconds) { fprintf(stderr,"DBG %f %f\n", now(), _quizShownAt); fail("the quiz never showed its" + missing);}
+        if (now() - _quizShownAt > kMediaSeconds) fail("the quiz never showed its" + missing);
         return;
     }
     if (_quizReadyAt < 0) _quizReadyAt = now();
@@ -523,7 +523,12 @@ void BookRun::watchEnd() {
     }
 }
 
-// Runs the scenario's steps that can run now; true while it waits.
+bool isWait(Step::Kind k) {
+    using K = Step::Kind;
+    return k == K::Wait || k == K::WaitScreen || k == K::WaitBook || k == K::WaitPage || k == K::WaitEvent;
+}
+
+// Runs the scenario's steps that can run now; true while steps are left.
 bool BookRun::stepScenario() {
     while (!scenarioDone()) {
         const Step& step = _scenario->steps[_stepIndex];
@@ -532,6 +537,8 @@ bool BookRun::stepScenario() {
         Trace::line("step", "%s", step.source.c_str());
         ++_stepIndex;
         _stepStartedAt = -1;
+        // The run looks at what an action did before the next step acts.
+        if (!isWait(step.kind)) return !scenarioDone();
     }
     return false;
 }

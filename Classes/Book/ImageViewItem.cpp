@@ -25,7 +25,19 @@ bool ImageViewItem::init(const std::string& file, TextureResType type) {
     return engine::ui::ImageView::init(file, type);
 }
 
-void ImageViewItem::onEnter() { engine::ui::ImageView::onEnter(); }
+void ImageViewItem::onEnter() {
+    engine::ui::ImageView::onEnter();
+    // A download that ended while the widget was off the stage (its screen made but not yet
+    // entered) posted its event to a paused listener: the picture is taken now.
+    showArrived();
+}
+
+void ImageViewItem::showArrived() {
+    if (_targetFile.empty() || getRenderFile() == _targetFile) return;
+    if (!engine::FileUtils::getInstance()->isFileExist(_targetFile)) return;
+    loadTexture(_targetFile);
+    if (_completion) _completion();
+}
 
 void ImageViewItem::onEnterTransitionDidFinish() { engine::ui::ImageView::onEnterTransitionDidFinish(); }
 

@@ -346,4 +346,23 @@ TEST_F(ImageItem, LeavingTheStageStopsListening) {
     item->release();
 }
 
+// A screen is made before it enters the stage: a picture that arrives in between is shown
+// when the widget enters.
+TEST_F(ImageItem, PictureThatArrivedBeforeTheStageIsShownOnEntering) {
+    server.on("GET", "/p.png", zuvo_test::TestHttpServer::Reply::file(sampleBook(1001) + "/sun.png"));
+    auto* item = zuvo::ImageViewItem::create("common_ui/book_item.png");
+    item->retain();
+    int completed = 0;
+    std::string file = writablePath() + "p.png";
+    item->downloadImage(server.url("/p.png"), file, "picture_3", [&] { ++completed; });
+    waitFor([&] { return std::filesystem::exists(file); });
+    frames(5);
+    EXPECT_EQ(completed, 0);
+    EXPECT_EQ(item->getRenderFile(), "common_ui/book_item.png");
+    scene()->addChild(item);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(item->getRenderFile(), file);
+    item->release();
+}
+
 } // namespace
