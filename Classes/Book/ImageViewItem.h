@@ -26,6 +26,7 @@ private:
     ImageViewItem() = default;
     // Shows the downloaded picture when it is there but not shown yet.
     void showArrived();
+    std::string _url;
     std::string _targetFile;
     std::function<void()> _completion;
 };

@@ -256,6 +256,9 @@ TEST_F(EndScreen, CountdownOfAutoPlayOpensTheNextFreeBook) {
     EXPECT_TRUE(label->isVisible());
     EXPECT_EQ(label->getString(), "5");
     EXPECT_EQ(label->getTextColor(), engine::Color4B(255, 0, 0, 255));
+    // The font the build puts into the resource tree.
+    EXPECT_EQ(label->getTTFFontFile(), "fonts/ui.ttf");
+    EXPECT_EQ(label->getFontSize(), 100);
     EXPECT_FALSE(layer->getBuyPanel()->isVisible());
     step(2.05f);
     EXPECT_EQ(label->getString(), "3");
