@@ -272,6 +272,7 @@ private:
     Observer _observer;
     std::string _failure;
     std::string _downloadFailure;
+    int _toastsAtFailure = 0;
     std::set<std::string> _events;
     float _lastProgress = -1;
     int _recommendReplies = 0;
@@ -322,7 +323,9 @@ void BookRun::listen() {
     d->addCustomEventListener("kDownLoadResAndPatchError", [this](engine::EventCustom*) {
         Trace::line("event", "kDownLoadResAndPatchError");
         _events.insert("kDownLoadResAndPatchError");
+        // The app's toast may come before the event or just after it (a refused unpack).
         _downloadFailure = packageFailure(_host.lastToast());
+        _toastsAtFailure = _host.toastCount();
     });
     d->addCustomEventListener("httpRequestErrorTag", [this](engine::EventCustom* e) {
         auto* v = static_cast<engine::Integer*>(e->getUserData());
@@ -621,6 +624,9 @@ bool BookRun::runStep(const Step& step) {
     case K::ServerFail:
         if (_server) _server->failNext(step.text, step.number);
         return true;
+    case K::ServerSlow:
+        if (_server) _server->slowDown(step.text, std::chrono::milliseconds(static_cast<long long>(step.seconds * 1000)));
+        return true;
     }
     return true;
 }
@@ -700,7 +706,7 @@ int BookRun::run() {
         }
         // A scenario may go on after a failed download (to try it again); without one it ends the run.
         if (!_downloadFailure.empty() && scenarioDone()) {
-            fail(_downloadFailure);
+            fail(_host.toastCount() > _toastsAtFailure ? packageFailure(_host.lastToast()) : _downloadFailure);
             break;
         }
         if (now() > _o.seconds) {

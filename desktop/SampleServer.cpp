@@ -90,6 +90,11 @@ void SampleServer::failNext(const std::string& path, int times) {
     _failures[path] += times;
 }
 
+void SampleServer::slowDown(const std::string& path, std::chrono::milliseconds delay) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _delays[path] = delay;
+}
+
 int SampleServer::requestCount(const std::string& path) const {
     std::lock_guard<std::mutex> lock(_mutex);
     auto it = _counts.find(path);
@@ -100,6 +105,14 @@ void SampleServer::routes() {
     auto& s = *_server;
     s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         ++_inFlight;
+        std::chrono::milliseconds delay{0};
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            auto slow = _delays.find(req.path);
+            if (slow != _delays.end()) delay = slow->second;
+        }
+        // On the server's own worker thread: the player's frames go on meanwhile.
+        if (delay.count() > 0) std::this_thread::sleep_for(delay);
         std::lock_guard<std::mutex> lock(_mutex);
         auto it = _failures.find(req.path);
         if (it == _failures.end() || it->second <= 0) return httplib::Server::HandlerResponse::Unhandled;

@@ -31,6 +31,8 @@ public:
     bool busy(std::chrono::milliseconds settle) const;
     // The next `times` requests for this path are answered with status 503.
     void failNext(const std::string& path, int times = 1);
+    // Requests for this path are answered only after `delay`.
+    void slowDown(const std::string& path, std::chrono::milliseconds delay);
     // How many requests for the path were answered (any status).
     int requestCount(const std::string& path) const;
 
@@ -45,6 +47,7 @@ private:
     mutable std::mutex _mutex;
     std::map<std::string, int> _failures;  // by path
     std::map<std::string, int> _counts;    // by path
+    std::map<std::string, std::chrono::milliseconds> _delays;  // by path
 
     std::string _samples;
     std::string _packages;

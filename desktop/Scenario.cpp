@@ -22,6 +22,7 @@ const char* const kScenarioHelp =
     "  lockscreen next|pre|pause|play   a lock-screen control\n"
     "  host pause|resume     the host app pauses or resumes the book\n"
     "  server fail-next PATH [N]   the sample back-end answers the next N requests for PATH with 503\n"
+    "  server slow PATH SECONDS    from now on it answers PATH only after SECONDS (wall clock, up to 30)\n"
     "expectations, checked when the run ends (any unmet one makes the exit status 1):\n"
     "  expect pages N [BOOK] N distinct pages of the book were shown (default: the first book)\n"
     "  expect screen NAME    that screen or scene was shown\n"
@@ -109,6 +110,12 @@ std::string parseLine(const std::vector<std::string>& w, Scenario& sc, int lineN
     if (verb == "host") {
         if (w.size() != 2 || (w[1] != "pause" && w[1] != "resume")) return "host needs pause or resume";
         return take(w[1] == "pause" ? K::HostPause : K::HostResume);
+    }
+    if (verb == "server" && arg(1) == "slow") {
+        if (w.size() != 4 || w[2].empty() || w[2][0] != '/' || !decimal(w[3], step.seconds) || step.seconds > 30)
+            return "server slow needs a path from '/' and up to 30 seconds";
+        step.text = w[2];
+        return take(K::ServerSlow);
     }
     if (verb == "server") {
         if (w.size() < 3 || w.size() > 4 || w[1] != "fail-next" || w[2].empty() || w[2][0] != '/')

@@ -23,6 +23,7 @@ struct Step {
         HostPause,   // host pause
         HostResume,  // host resume
         ServerFail,  // server fail-next PATH [N]
+        ServerSlow,  // server slow PATH SECONDS
     };
     Kind kind = Kind::Wait;
     double seconds = 0;

@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
         if (!desktop::loadScenario(options.scenario, *scenario, error)) return desktop::usageError(error);
         if (!options.server.empty()) {
             for (const auto& step : scenario->steps)
-                if (step.kind == desktop::Step::Kind::ServerFail)
+                if (step.kind == desktop::Step::Kind::ServerFail || step.kind == desktop::Step::Kind::ServerSlow)
                     return desktop::usageError(options.scenario + ":" + std::to_string(step.line) +
                                                ": server steps need the embedded back-end");
             for (const auto& e : scenario->expectations)

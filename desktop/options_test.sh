@@ -25,6 +25,19 @@ expect 1 "cannot reach" --server http://127.0.0.1:1/
 expect 1 "cannot reach" --server 127.0.0.1:1
 expect 2 "book ids" --read 12,x
 expect 1 "book 999 is not in the book list (it has 1001, 1002)" --book 999
+# The eighth tile lies beyond the screen's edge: the strip is scrolled to it before the tap.
+server="$(cd "$(dirname "$0")/../samples/server" && pwd)"
+mkdir -p "$t/long/server"
+for f in covers quiz recommend.json; do ln -s "$server/$f" "$t/long/server/$f"; done
+{
+  printf '['
+  for id in 2001 2002 2003 2004 2005 2006 2007; do
+    printf '{"bookId":%s,"name":"Book %s","coverUrl":"{server}/covers/1002.png","playUrl":"{server}/books/1002/book.zip"},' "$id" "$id"
+  done
+  printf '{"bookId":1001,"name":"Milo","coverUrl":"{server}/covers/1001.png","playUrl":"{server}/books/1001/book.zip"}]\n'
+} >"$t/long/server/book_list.json"
+expect 0 "" --book 1001 --samples "$t/long"
+grep -q "read 4 pages of book 1001 to the end" "$t/out" || { cat "$t/out"; fail "--book 1001 as the eighth entry was not read"; }
 expect 2 "cannot be read" --scenario "$t/none.scenario"
 printf 'wait\n' >"$t/bad.scenario"
 expect 2 "bad.scenario:1:" --scenario "$t/bad.scenario"
@@ -32,6 +45,12 @@ printf 'jump 3\n' >"$t/bad.scenario"
 expect 2 "unknown step 'jump'" --scenario "$t/bad.scenario"
 printf 'server fail-next /book_list.json\n' >"$t/outside.scenario"
 expect 2 "embedded back-end" --server 127.0.0.1:1 --scenario "$t/outside.scenario"
+
+# The host's answers come from the options.
+"$z" --read 1002 --collected 1001 >"$t/out" 2>&1 || { cat "$t/out"; fail "--read and --collected: the run failed"; }
+for e in "getIsCollectBook(1001) -> true" "checkIsReaded(1001, 0) -> false" "checkIsReaded(1002, 0) -> true"; do
+  grep -q -F -- "$e" "$t/out" || fail "the host never answered '$e'"
+done
 
 # Expectations that the run does not meet make it fail, each named.
 cat >"$t/unmet.scenario" <<'END'
@@ -51,6 +70,12 @@ done
 # A package that cannot be fetched is named as such.
 printf 'server fail-next /books/1001/book.zip\n' >"$t/fail.scenario"
 expect 1 "the book package could not be downloaded" --scenario "$t/fail.scenario"
+# A package that arrives but is no zip is named as such, not as a failed download.
+mkdir -p "$t/nozip/server"
+for f in covers quiz recommend.json; do ln -s "$server/$f" "$t/nozip/server/$f"; done
+printf '[{"bookId":1001,"name":"Milo","coverUrl":"{server}/covers/1001.png","playUrl":"{server}/covers/1002.png"}]\n' \
+  >"$t/nozip/server/book_list.json"
+expect 1 "the book package was downloaded but could not be unpacked" --samples "$t/nozip"
 # A scenario that waits for what never comes stops at its step, within the time given.
 printf 'tap play_book_button\nwait book 4242\n' >"$t/stuck.scenario"
 expect 1 "at scenario step 'wait book 4242'" --seconds 30 --scenario "$t/stuck.scenario"
