@@ -13,17 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "App/GameDataManager.h"
-#include "App/GameManager.h"
-#include "App/Interface.h"
-#include "Book/BookLoadControl.h"
-#include "Book/BookPlayControl.h"
 #include "Book/StartSceneWin32.h"
 #include "BookRun.h"
 #include "DesktopHost.h"
-#include "Network/ImageDownLoad.h"
-#include "Network/NetworkManager.h"
-#include "Network/ResDownLoadManager.h"
+#include "Main/GameManager.h"
 #include "Options.h"
 #include "SampleServer.h"
 #include "Scenario.h"
@@ -34,7 +27,6 @@
 #include "jni/AndroidRenderer.h"
 #include "jni/AppInit.h"
 #include "jni/JniHelper.h"
-#include "network/HttpClient.h"
 #include "scene/Director.h"
 
 #ifndef ZUVO_SOURCE_DIR
@@ -144,21 +136,11 @@ int main(int argc, char** argv) {
 
     int exitCode = desktop::runBook(options, scenario.get(), host, server.get());
 
-    // Shut down as the host's end entry would, then remove this run's files.
-    if (engine::Director::exists()) {
-        auto* director = engine::Director::getInstance();
-        director->end();
-        director->purgeImmediately();
-    }
-    zuvo::NetworkManager::purgeInstance();
-    zuvo::ImageDownLoad::purgeInstance();
-    zuvo::ResDownLoadManager::purgeInstance();
-    engine::network::HttpClient::destroyInstance();
+    // Shut down through the host's end entry's teardown, then remove this run's files.
+    zuvo::GameManager::exitEngine();
+    if (engine::Director::exists()) engine::Director::getInstance()->purgeImmediately();
+    zuvo::GameManager::unloadProgram();
     engine::AudioEngine::end();
-    zuvo::BookLoadControl::purgeInstance();
-    zuvo::BookPlayControl::purgeInstance();
-    zuvo::GameDataManager::purgeInstance();
-    zuvo::Interface::purgeInstance();
     engine::setLogCapture({});
     if (server) server->stop();
     engine::JniHelper::setHost(nullptr);

@@ -37,7 +37,7 @@ ZuvoCoinStaticData* ZuvoCoinStaticData::getInstance() {
     return m_pInstance;
 }
 
-void ZuvoCoinStaticData::destroyInstance() {
+void ZuvoCoinStaticData::purgeInstance() {
     if (!m_pInstance) return;
     ZuvoCoinSound::setTable(nullptr);
     delete m_pInstance;

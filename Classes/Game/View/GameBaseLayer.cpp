@@ -2,7 +2,7 @@
 
 #include <deque>
 
-#include "App/GameManager.h"
+#include "Main/GameManager.h"
 #include "App/ZuvoLog.h"
 #include "events/EventDispatcher.h"
 #include "scene/Director.h"
