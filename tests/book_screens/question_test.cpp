@@ -309,8 +309,11 @@ TEST_F(QuizScreen, RotationAfterTheQuestionSoundDoesNotReplayIt) {
     director()->getEventDispatcher()->dispatchCustomEvent("kNoticeScreenRotate", engine::Integer::create(1));
     step(0.1f);
     ASSERT_NE(option(2), nullptr);
-    step(1.5f);
-    EXPECT_FALSE(playing(sound));
+    // The sound is short: look at every tenth of a second of the time a replay would take.
+    for (int i = 0; i < 20; ++i) {
+        step(0.1f);
+        ASSERT_FALSE(playing(sound)) << "replayed " << 0.2f + 0.1f * i << " s after the rotation";
+    }
 }
 
 // The end scene's page transition switches the event dispatcher off: a question sound that
