@@ -395,12 +395,27 @@ TEST_F(BookLayersTest, LoadingLayerSpinnerAndRetry) {
     EXPECT_FALSE(spinner->isVisible());
     EXPECT_FALSE(loading->isVisible());
 
+    // While it shows, the list below hears no touch.
+    auto* list = engine::ui::Layout::create();
+    list->setContentSize(engine::Size(750, 1334));
+    list->setTouchEnabled(true);
+    int listTaps = 0;
+    list->addClickEventListener([&listTaps](engine::Ref*) { ++listTaps; });
+    scene()->addChild(list, 5);
+    loading->showLoadingView(false);
+    tap(Vec2(300, 300));
+    EXPECT_EQ(listTaps, 0);
+    loading->hideAll();
+    tap(Vec2(300, 300));
+    EXPECT_EQ(listTaps, 1);
+
     loading->showRetryView();
     EXPECT_FALSE(spinner->isVisible());
     EXPECT_TRUE(loading->getRetryPanel()->isVisible());
     tap(Vec2(350, 550));  // on the caption
     tap(Vec2(40, 40));    // anywhere on the view
     EXPECT_EQ(retries, 2);
+    EXPECT_EQ(listTaps, 1);
     loading->hideAll();
     tap(Vec2(350, 550));
     EXPECT_EQ(retries, 2);
