@@ -1,0 +1,169 @@
+#include "GameRun.h"
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "DesktopHost.h"
+#include "Options.h"
+#include "SampleServer.h"
+#include "Trace.h"
+#include "base/Value.h"
+#include "events/EventDispatcher.h"
+#include "files/UserDefault.h"
+#include "jni/AndroidRenderer.h"
+#include "Network/NetworkManager.h"
+#include "Network/ResDownLoadManager.h"
+#include "scene/Director.h"
+#include "scene/Scene.h"
+#include "scene/Scheduler.h"
+
+namespace desktop {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The game's screens and pop-ups, found on the running scene by name.
+const char* const kScreens[] = {"ResourceLoadingLayer", "GameMapLayer",           "GameRoomLayer",
+                                "MessageBoxLayer",      "GameVipBuyLayer",        "NewHandGuidanceLayer",
+                                "WidgetPuzzlePopupLayer", "WidgetReplacePopupLayer", "SelectReplaceWidgetLayer",
+                                "WidgetDetailsRoom",    "WidgetDetailsMap",       "exitTransition"};
+
+class GameRun {
+public:
+    GameRun(const Options& options, DesktopHost& host, SampleServer* server) : _o(options), _host(host), _server(server) {
+        // Each game issue adds its steps here; the run ends when the last is reached.
+        _script = {
+            {"the loading screen", [this] { return shown("ResourceLoadingLayer"); }},
+            {"the map", [this] { return shown("GameMapLayer") && !shown("ResourceLoadingLayer"); }},
+        };
+    }
+
+    int run() {
+        listen();
+        while (_failure.empty() && _next < _script.size()) {
+            engine::AndroidRenderer::drawFrame();
+            if (!engine::Director::exists()) {
+                fail("the engine ended before the script did");
+                break;
+            }
+            Trace::setClock(now());
+            watchScreens();
+            pace();
+            if (_host.finishRequested()) {
+                const std::string toast = _host.lastToast();
+                fail("the game closed its page at script step '" + std::string(_script[_next].what) + "'" +
+                     (toast.empty() ? "" : " (last toast: " + toast + ")"));
+                break;
+            }
+            if (now() > _o.seconds) {
+                fail("stopped after " + std::to_string(static_cast<int>(_o.seconds)) + " s, waiting for " +
+                     _script[_next].what);
+                break;
+            }
+            while (_next < _script.size() && _script[_next].reached()) {
+                Trace::line("script", "reached %s", _script[_next].what);
+                ++_next;
+            }
+        }
+        if (!_failure.empty()) {
+            std::fprintf(stderr, "zuvo-desktop: %s\n", _failure.c_str());
+            return 1;
+        }
+        const int version = engine::UserDefault::getInstance()->getIntegerForKey("currentVersion", 1);
+        char result[160];
+        std::snprintf(result, sizeof result, "the game reached %s with resource version %d",
+                      _script.back().what, version);
+        if (_o.quiet) std::printf("%s\n", result);
+        else Trace::line("result", "%s", result);
+        return 0;
+    }
+
+private:
+    struct Step {
+        const char* what;
+        std::function<bool()> reached;
+    };
+
+    double now() const { return engine::Director::getInstance()->getTotalTime(); }
+    void fail(const std::string& why) {
+        if (_failure.empty()) _failure = why;
+    }
+
+    bool shown(const char* name) const {
+        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        return running && running->getChildByName(name);
+    }
+
+    void watchScreens() {
+        for (const char* name : kScreens) {
+            const bool on = shown(name);
+            if (on == (_shown.count(name) > 0)) continue;
+            if (on) _shown.insert(name);
+            else _shown.erase(name);
+            Trace::line("screen", "%s %s", name, on ? "shown" : "gone");
+        }
+    }
+
+    void listen() {
+        auto* d = engine::Director::getInstance()->getEventDispatcher();
+        d->addCustomEventListener("kInitResDataProgress", [](engine::EventCustom* e) {
+            auto* v = static_cast<engine::Float*>(e->getUserData());
+            Trace::line("event", "kInitResDataProgress %.0f", v ? v->getValue() : 0.f);
+        });
+        for (const char* name : {"requestGameResVersionTag", "kDownLoadSuccess", "kDownLoadResAndPatchError",
+                                 "requestGameUserInfoTag", "requestGameMapInfoTag", "kEnterMap"})
+            d->addCustomEventListener(name, [name](engine::EventCustom*) { Trace::line("event", "%s", name); });
+        d->addCustomEventListener("httpRequestErrorTag", [](engine::EventCustom* e) {
+            auto* v = static_cast<engine::Integer*>(e->getUserData());
+            Trace::line("event", "httpRequestErrorTag %d", v ? v->getValue() : 0);
+        });
+    }
+
+    bool networkBusy() const {
+        if (zuvo::ResDownLoadManager::isDownloading()) return true;
+        if (zuvo::NetworkManager::hasInstance() && zuvo::NetworkManager::getInstance()->hasPendingRequests()) return true;
+        if (!_server) return true;
+        return _server->busy(std::chrono::milliseconds(500));
+    }
+
+    // While a download or a reply is on its way, frames follow the wall clock so that network
+    // time-outs keep their meaning; otherwise the run goes as fast as it can.
+    void pace() {
+        const double t = now();
+        if (_o.realTime || networkBusy()) {
+            auto at = [t] { return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(t)); };
+            if (!_paced) {
+                _paced = true;
+                _anchor = Clock::now() - at();
+            }
+            std::this_thread::sleep_until(_anchor + at());
+        } else {
+            _paced = false;
+        }
+    }
+
+    const Options& _o;
+    DesktopHost& _host;
+    SampleServer* _server;
+    std::vector<Step> _script;
+    std::size_t _next = 0;
+    std::set<std::string> _shown;
+    std::string _failure;
+    bool _paced = false;
+    Clock::time_point _anchor;
+};
+
+} // namespace
+
+int runGame(const Options& options, DesktopHost& host, SampleServer* server) {
+    GameRun run(options, host, server);
+    return run.run();
+}
+
+} // namespace desktop
