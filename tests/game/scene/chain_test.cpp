@@ -145,3 +145,32 @@ TEST_F(ChainTest, MissingTablesClearThePackageAndLeaveTheGame) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PackageAddressTest, HostAndPathOfThePatchAddress) {
+    struct Case {
+        const char* address;
+        bool ok;
+        const char* host;
+        const char* path;
+    } cases[] = {
+        {"http://127.0.0.1:8080/game/res/p.zip", true, "127.0.0.1:8080", "/game/res/p.zip"},
+        // A host whose name begins with "game" keeps its name.
+        {"http://game.example.com/game/p.zip", true, "game.example.com", "/game/p.zip"},
+        {"http://cdn.example.com/static/game/p.zip?v=2", true, "cdn.example.com", "/static/game/p.zip?v=2"},
+        {"cdn.example.com/game/p.zip", false, "", ""},
+        {"http://cdn.example.com", false, "", ""},
+        {"http:///game/p.zip", false, "", ""},
+        {"", false, "", ""},
+    };
+    for (const Case& c : cases) {
+        std::string host, path;
+        EXPECT_EQ(zuvo::splitPackageAddress(c.address, host, path), c.ok) << c.address;
+        if (!c.ok) continue;
+        EXPECT_EQ(host, c.host) << c.address;
+        EXPECT_EQ(path, c.path) << c.address;
+    }
+}
+
+} // namespace
