@@ -26,6 +26,8 @@ struct Downloader::Life {
 namespace {
 
 using TaskPtr = std::shared_ptr<const DownloadTask>;
+
+constexpr std::size_t kWriteBuffer = 1u << 20;
 using LifePtr = std::shared_ptr<Downloader::Life>;
 
 void postToGl(std::function<void()> fn) {
@@ -245,6 +247,9 @@ std::shared_ptr<const DownloadTask> Downloader::createDownloadFileTask(const std
                   "cannot create " + tempPath + ": " + std::strerror(err));
         return task;
     }
+    // libcurl hands over at most 16 KiB a call; stdio's default buffer would turn each into
+    // one or two write() calls.
+    std::setvbuf(file, nullptr, _IOFBF, kWriteBuffer);
     CURL* easy = curl_easy_init();
     if (!easy) {
         std::fclose(file);
