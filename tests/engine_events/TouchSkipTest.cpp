@@ -6,6 +6,7 @@
 #include <cctype>
 #include <functional>
 #include <map>
+#include <ostream>
 
 #include "EventTestNodes.h"
 #include "support/EngineTest.h"
@@ -139,6 +140,8 @@ const Case kCases[] = {
      },
      {fingers({{20, 20}, {420, 420}}, "a b"), fingers({{420, 420}, {700, 700}}, "b"), fingers({{700, 700}, {20, 20}}, "a")}},
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class TouchSkipTest : public EngineTest, public ::testing::WithParamInterface<Case> {};
 

@@ -279,4 +279,9 @@ TEST_F(NodeTest, WorldTransformsFollowEveryChangeOfGeometry) {
         frames(1); // the frame's pass also keeps transforms
         EXPECT_TRUE(child->convertToWorldSpace(Vec2(7, 5)).fuzzyEquals(fresh(child), 1e-3f)) << what << ", after a frame";
     }
+    // A node whose transform was taken while it stood alone.
+    auto* loose = Node::create();
+    loose->convertToWorldSpace(Vec2(7, 5));
+    other->addChild(loose);
+    EXPECT_TRUE(loose->convertToWorldSpace(Vec2(7, 5)).fuzzyEquals(fresh(loose), 1e-3f)) << "added to a parent";
 }
