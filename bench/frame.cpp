@@ -177,10 +177,16 @@ int main(int argc, char** argv) {
     // The closing figures: alternating rounds, medians.
     constexpr int kRounds = 7;
     std::vector<double> frame, pass5k, pass20k, touch10, touch1000;
+    double callbacksPerFrame = 0;
+    std::size_t visited = 0, drawn = 0;
     for (int r = 0; r < kRounds; ++r) {
         runScene({5000, 1000, 1000, false});
         timeFrames(20);
+        const long long ticks = g_ticks;
         frame.push_back(timeFrames(200));
+        callbacksPerFrame = static_cast<double>(g_ticks - ticks) / 200;
+        visited = Director::getInstance()->getVisitedNodeCount();
+        drawn = Director::getInstance()->getDrawnNodeCount();
         runScene({5000, 0, 0, true});
         timeFrames(20);
         pass5k.push_back(timeFrames(200));
@@ -199,6 +205,8 @@ int main(int argc, char** argv) {
     d->purgeImmediately();
     // Shows that the schedules ran and the taps were claimed.
     std::fprintf(stderr, "ticks %lld hits %d\n", g_ticks, g_hits);
+    // What one frame_ms frame holds, so the figure can be read.
+    std::printf("frame_callbacks %.0f\nframe_nodes_visited %zu\nframe_nodes_drawn %zu\n", callbacksPerFrame, visited, drawn);
     std::printf("frame_ms %.4f\n", median(frame));
     std::printf("frame_pass_ms_5000 %.4f\n", median(pass5k));
     std::printf("frame_pass_ms_20000 %.4f\n", median(pass20k));

@@ -271,6 +271,13 @@ TEST_F(NodeTest, WorldTransformsFollowEveryChangeOfGeometry) {
              child->release();
          }},
         {"new parent moved", [&] { other->setPositionX(-40); }},
+        // As a clipping node hangs its stencil: a parent without being a child of it.
+        {"child hung from a parent directly", [&] {
+             child->retain();
+             child->removeFromParentAndCleanup(false);
+             child->setParent(grand);
+         }},
+        {"child hung loose again", [&] { child->setParent(nullptr); }},
     };
     for (const auto& [what, apply] : changes) {
         child->convertToWorldSpace(Vec2(7, 5)); // keeps the old transform
@@ -279,9 +286,21 @@ TEST_F(NodeTest, WorldTransformsFollowEveryChangeOfGeometry) {
         frames(1); // the frame's pass also keeps transforms
         EXPECT_TRUE(child->convertToWorldSpace(Vec2(7, 5)).fuzzyEquals(fresh(child), 1e-3f)) << what << ", after a frame";
     }
+    child->release(); // the last hold on it since it was hung
     // A node whose transform was taken while it stood alone.
     auto* loose = Node::create();
     loose->convertToWorldSpace(Vec2(7, 5));
     other->addChild(loose);
     EXPECT_TRUE(loose->convertToWorldSpace(Vec2(7, 5)).fuzzyEquals(fresh(loose), 1e-3f)) << "added to a parent";
+    // A child kept alive past its parent stands alone.
+    auto* doomed = Node::create(); // held by the autorelease pool alone
+    doomed->setPosition(500, 500);
+    auto* kept = Node::create();
+    kept->retain();
+    doomed->addChild(kept);
+    kept->convertToWorldSpace(Vec2(7, 5));
+    AutoreleasePool::getInstance()->clear();
+    EXPECT_EQ(kept->getParent(), nullptr);
+    EXPECT_TRUE(kept->convertToWorldSpace(Vec2(7, 5)).fuzzyEquals(fresh(kept), 1e-3f)) << "parent destroyed";
+    kept->release();
 }

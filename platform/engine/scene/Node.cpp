@@ -42,6 +42,7 @@ Node::Node() {
 }
 
 Node::~Node() {
+    if (!_children.empty()) geometryChanged(); // a child kept elsewhere loses its parent's transform
     for (Node* child : _children) {
         child->_parent = nullptr;
         child->release();

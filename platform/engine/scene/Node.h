@@ -46,7 +46,11 @@ public:
     const std::vector<Node*>& getChildren() const;
     std::size_t getChildrenCount() const { return _children.size(); }
     Node* getParent() const { return _parent; }
-    void setParent(Node* parent) { _parent = parent; }
+    void setParent(Node* parent) {
+        if (_parent == parent) return;
+        _parent = parent;
+        geometryChanged(); // world transforms hang from the parent
+    }
     virtual void reorderChild(Node* child, int localZOrder);
     void sortAllChildren() const;
     // The scene this node is in (walks up the parents), or null.
