@@ -709,6 +709,11 @@ engine::ThreadPool* CommonFunction::getThreadPool() {
     return s_threadPool;
 }
 
+bool CommonFunction::hasThreadPool() {
+    std::lock_guard<std::mutex> lock(g_threadPoolMutex);  // an unpack may be making it
+    return s_threadPool != nullptr;
+}
+
 void CommonFunction::destroyThreadPool() {
     std::lock_guard<std::mutex> lock(g_threadPoolMutex);
     if (!s_threadPool) return;

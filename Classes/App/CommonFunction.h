@@ -55,6 +55,7 @@ public:
 
     static engine::ThreadPool* getThreadPool();
     static void destroyThreadPool();
+    static bool hasThreadPool();
 
     static void dfsFolder(const std::string& folder, std::vector<std::string>& names);
     static bool createDirectory(const std::string& path);
