@@ -1,6 +1,7 @@
 // Download throughput on loopback: a 100 MiB file fetched from the same local server by the
-// engine's downloader and by the `curl` command, each into a file that does not exist yet.
-// Runs alternate (ours, curl, ours, ...); figures are medians of seven runs each.
+// engine's downloader and by the `curl` command, each into a file that does not exist yet,
+// after the writes of earlier runs are settled. Runs alternate which side goes first; figures
+// are medians of seven runs each.
 // curl's own start (process, libraries, one request for an empty file) is timed apart and
 // reported as `curl_start_ms`; it is taken off curl's time before the comparison.
 // Ends with `ratio curl_download VALUE`: our time over curl's transfer time.
@@ -56,8 +57,15 @@ void makeSource(const fs::path& path) {
 }
 
 // Milliseconds, or -1 on failure.
-double downloadOurs(const std::string& url, const fs::path& target) {
+// Deletes the previous output and writes back what earlier runs left dirty, so neither side
+// pays for the other's writes.
+void settle(const fs::path& target) {
     fs::remove(target);
+    ::sync();
+}
+
+double downloadOurs(const std::string& url, const fs::path& target) {
+    settle(target);
     const auto start = Clock::now();
     bool done = false, failed = false;
     {
@@ -78,7 +86,7 @@ double downloadOurs(const std::string& url, const fs::path& target) {
 }
 
 double downloadCurl(const std::string& url, const fs::path& target, std::uintmax_t expected) {
-    fs::remove(target);
+    settle(target);
     const std::string command = "curl -s -f -o '" + target.string() + "' '" + url + "'";
     const auto start = Clock::now();
     if (std::system(command.c_str()) != 0) return -1;
@@ -106,8 +114,15 @@ int main() {
         downloadOurs(url, dir / "ours.bin");
         downloadCurl(url, dir / "curl.bin", kFileSize);
         for (int i = 0; i < kRuns && status == 0; ++i) {
-            const double a = downloadOurs(url, dir / "ours.bin");
-            const double b = downloadCurl(url, dir / "curl.bin", kFileSize);
+            // Alternate which side goes first, so neither always follows the other's writes.
+            double a = 0, b = 0;
+            if (i % 2) {
+                b = downloadCurl(url, dir / "curl.bin", kFileSize);
+                a = downloadOurs(url, dir / "ours.bin");
+            } else {
+                a = downloadOurs(url, dir / "ours.bin");
+                b = downloadCurl(url, dir / "curl.bin", kFileSize);
+            }
             const double c = downloadCurl(server.url("/empty.bin"), dir / "empty.out", 0);
             if (a < 0 || b < 0 || c < 0) {
                 std::fprintf(stderr, "download failed (ours %.1f, curl %.1f, start %.1f)\n", a, b, c);
