@@ -65,9 +65,9 @@ void CommonFunction::AdaptiveUI(engine::Node* node) {
     const engine::Size design = view->getDesignResolutionSize();
     if (frame.width <= 0 || frame.height <= 0 || design.width <= 0 || design.height <= 0) return;
     const float m = std::min(frame.width / design.width, frame.height / design.height);
-    const float s = node->getScale();
-    node->setScaleX(m * design.width / frame.width * s);
-    node->setScaleY(m * design.height / frame.height * s);
+    // Each axis keeps its own scale on top.
+    node->setScaleX(m * design.width / frame.width * node->getScaleX());
+    node->setScaleY(m * design.height / frame.height * node->getScaleY());
 }
 
 void CommonFunction::AdaptiveUIWidth(engine::Node* node) {

@@ -66,13 +66,18 @@ public:
     Size getWinSize() const;
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
+    // The part of the visible rectangle clear of notches and rounded corners. The platform
+    // layer sets the insets in design points; without them it is the whole visible rectangle.
+    Rect getSafeAreaRect() const;
+    void setSafeAreaInsets(float top, float left, float bottom, float right);
 
     Scheduler* getScheduler() const { return _scheduler; }
     ActionManager* getActionManager() const { return _actionManager; }
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
 
-    // One frame: pending purge, scheduler (which steps actions), main-thread queue,
-    // scene switch, the pass over the running scene, then the autorelease pool. dt in seconds.
+    // One frame: pending purge, scheduler (which steps actions), the running scene's physics
+    // world, main-thread queue, scene switch, the pass over the running scene, then the
+    // autorelease pool. dt in seconds.
     void mainLoop(float dt);
     // What the last frame's pass found: the visible nodes it walked (their world transforms
     // are then current) and those a renderer would draw (content on the visible area).
@@ -96,6 +101,7 @@ private:
     // The frame's walk over the tree in drawing order, as a renderer would make it.
     void visitScene();
     void visitNode(Node* node, const AffineTransform& parentWorld, const Rect& screen);
+    void stepPhysics(float dt);
 
     static Director* s_instance;
     std::vector<Scene*> _scenes;
@@ -119,6 +125,7 @@ private:
     float _deltaTime = 0;
     double _totalTime = 0;
     void (*_purgeListener)() = nullptr;
+    float _safeTop = 0, _safeLeft = 0, _safeBottom = 0, _safeRight = 0;
 };
 
 } // namespace engine

@@ -10,6 +10,8 @@
 #include <vector>
 #include <nlohmann/json.hpp>
 #include "base/Log.h"
+#include "effects/ParticleSystem.h"
+#include "effects/SkeletonAnimation.h"
 #include "files/FileUtils.h"
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
@@ -615,6 +617,22 @@ std::shared_ptr<TimelineData> timelineOf(const json& j, const std::string& file)
     return data;
 }
 
+// The engine's own effect types: a particle system from its list, a skeleton from its JSON and
+// atlas (playing "animation" on track 0 when given); null when the files do not load.
+Node* makeEffect(const std::string& type, const std::string& file, const json& desc) {
+    if (type == "Particle") return ParticleSystem::create(file);
+    std::string atlas, animation;
+    float scale = 1;
+    bool loop = true;
+    readString(desc, "atlas", atlas);
+    readString(desc, "animation", animation);
+    readFloat(desc, "scale", scale);
+    readBool(desc, "loop", loop);
+    SkeletonAnimation* skeleton = SkeletonAnimation::createWithJsonFile(file, atlas, scale);
+    if (skeleton && !animation.empty()) skeleton->setAnimation(0, animation, loop);
+    return skeleton;
+}
+
 } // namespace
 
 // --- LayoutNodeDesc ---
@@ -758,6 +776,8 @@ Node* LayoutLoader::makeNode(const std::string& type, const json& desc, std::vec
     if (type == "Particle" || type == "Skeleton") {
         std::string file;
         readString(desc, "file", file);
+        if (Node* effect = makeEffect(type, file, desc)) return effect;
+        // A missing or damaged effect file keeps its place and name in the tree.
         return PlaceholderNode::create(type, file, desc.dump(-1, ' ', false, json::error_handler_t::replace));
     }
     if (type == "File") {
