@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "CoinCenter/ZuvoCoinData.h"
 #include "CoinCenter/ZuvoCoinLayer.h"
 #include "Main/GameManager.h"
+#include "audio/SimpleAudioEngine.h"
 #include "base/Utils.h"
 #include "coin_center/CoinTest.h"
 #include "effects/ParticleSystem.h"
@@ -73,6 +75,12 @@ protected:
         world->getPhysicsWorld()->setGravity(engine::Vec2(0, 0));
         ASSERT_TRUE(ZuvoCoinStaticData::getInstance()->initStaticData());
         engine::Random48::seed(7);
+    }
+
+    void teardownSingletons() override {
+        CoinTest::teardownSingletons();
+        GameManager::purgeInstance();
+        engine::SimpleAudioEngine::end();  // no effect of this test outlives it
     }
 
     // The garden on the physics scene, its components attached as the main layer does.
@@ -649,4 +657,14 @@ TEST_F(GardenTest, TabletsUseTheirLayoutAndLargerBubbles) {
     CoinBubble* blown = box(layer)->createBubbleWithPos(2, engine::Vec2(1800, 700));
     ASSERT_NE(blown, nullptr);
     EXPECT_FLOAT_EQ(blown->getScale(), 0.77f);
+}
+
+TEST_F(GardenTest, LeavingTheStageCutsTheSpeechShort) {
+    ZuvoCoinLayer* layer = garden();
+    ASSERT_EQ(zuvo(layer)->getLastSpeech(), "ZUVO_HELLO");
+    auto* audio = engine::SimpleAudioEngine::getInstance();
+    const std::set<unsigned> speaking = audio->getEffectIds();
+    ASSERT_FALSE(speaking.empty());
+    layer->removeFromParent();
+    for (unsigned id : speaking) EXPECT_FALSE(audio->isEffectPlaying(id)) << id;
 }
