@@ -40,7 +40,8 @@ protected:
         zuvo::Antiaddiction::setClockForTesting(nullptr);
     }
 
-    // Rows of the shipped table's shape; type 9 and 19 exist for the tests' own chains.
+    // Rows of the shipped table's shape; type 9 and 19 exist for the tests' own chains, and room
+    // 3's guide voice loops so that only its "next" text ends the guide.
     virtual std::string npcRows() {
         return "<n id=\"1\" name=\"idle_1\" type=\"1\" probability=\"100\" play_count=\"-1\" next_ani_type=\"1\"/>\n"
                "<n id=\"2\" name=\"click_1\" type=\"2\" sound_list=\"NPC_CLICK_1\" probability=\"50\" play_count=\"1\" next_ani_type=\"1\"/>\n"
@@ -53,15 +54,15 @@ protected:
                "<n id=\"9\" name=\"map_idle\" type=\"12\" probability=\"100\" play_count=\"-1\" next_ani_type=\"12\"/>\n"
                "<n id=\"10\" name=\"introduce\" type=\"2001\" sound_list=\"ROOM_DIS_1\" probability=\"100\" play_count=\"1\" next_ani_type=\"1\" is_final=\"1\"/>\n"
                "<n id=\"11\" name=\"unlock_guide\" type=\"6001\" sound_list=\"NPC_UNLOCK_GUIDE_1\" probability=\"100\" play_count=\"1\" next_ani_type=\"1\" is_final=\"1\"/>\n"
-               "<n id=\"12\" name=\"unlock_guide\" type=\"6003\" sound_list=\"NPC_UNLOCK_GUIDE_3\" probability=\"100\" play_count=\"1\" next_ani_type=\"1\" is_final=\"1\"/>\n"
+               "<n id=\"12\" name=\"unlock_guide\" type=\"6003\" sound_list=\"NPC_UNLOCK_GUIDE_3\" probability=\"100\" play_count=\"-1\" next_ani_type=\"1\" is_final=\"1\"/>\n"
                "<n id=\"13\" name=\"speak_20\" type=\"20\" sound_list=\"NPC_SPEAK_20\" probability=\"100\" play_count=\"1\" next_ani_type=\"1\" is_final=\"1\"/>\n";
     }
-    // Rooms 1..3: widgets of levels 1..2 in room 1, level 6 in room 2, level 11 in room 3; 1012 is bought.
+    // Rooms 1..3: widgets of levels 1..2 in room 1, level 10 in room 2, level 11 in room 3; 1012 is bought.
     virtual std::string widgetRows() {
         return "<w id=\"1011\" level=\"1\" room_id=\"1\" index=\"1\" piece_id_list=\"1,2,3\"/>\n"
                "<w id=\"1012\" level=\"1\" room_id=\"1\" index=\"1\" piece_id_list=\"\"/>\n"
                "<w id=\"1021\" level=\"2\" room_id=\"1\" index=\"2\" piece_id_list=\"4,5\"/>\n"
-               "<w id=\"2011\" level=\"6\" room_id=\"2\" index=\"1\" piece_id_list=\"6,7,8,9\"/>\n"
+               "<w id=\"2011\" level=\"10\" room_id=\"2\" index=\"1\" piece_id_list=\"6,7,8,9\"/>\n"
                "<w id=\"3011\" level=\"11\" room_id=\"3\" index=\"1\" piece_id_list=\"10\"/>\n";
     }
     // Each name its own copy of a short tone, so the file playing tells the sound.
