@@ -165,8 +165,9 @@ TEST_F(PopupTest, TheGuidedLevelUpGuideEntersTheRoomWhenTheVoiceEnds) {
     step(0.5f);
     EXPECT_EQ(guide->getNpcTip()->getCurrentType(), 6001);
     step(1.6f);  // the voice's row is 90 frames and final
-    EXPECT_EQ(scene()->getChildByName("NewHandGuidanceLayer"), nullptr);
-    EXPECT_EQ(scene()->getChildrenCount(), 0u) << "the final row's end dismissed the guide";
+    bool guideLeft = true;
+    for (auto* child : scene()->getChildren()) guideLeft = guideLeft && !dynamic_cast<LevelupGuideLayer*>(child);
+    EXPECT_TRUE(guideLeft) << "the final row's end dismissed the guide (the room request's spinner may show)";
     EXPECT_EQ(game()->getGuidanceStep(), 4);
     settle(1);
     EXPECT_EQ(server.requestCount(), 1u);
