@@ -151,6 +151,10 @@ TEST_F(PopupTest, TheLevelUpGuideClosesOnNextAndGivesTheMascotsBack) {
     EXPECT_EQ(ended, 1);
     EXPECT_FALSE(isPlaying("SOUND_LEVELUP_GUIDE_3"));
     EXPECT_EQ(trackedWith("lv_guidance_nxet_3").size(), 1u);
+
+    engine::FileUtils::getInstance()->setSearchPaths({folder});
+    EXPECT_EQ(LevelupGuideLayer::create(), nullptr);
+    EXPECT_EQ(visible.values, (std::vector<int>{0, 1})) << "no guide hides no mascot";
 }
 
 TEST_F(PopupTest, TheGuidedLevelUpGuideEntersTheRoomWhenTheVoiceEnds) {

@@ -48,16 +48,17 @@ LevelupGuideLayer* LevelupGuideLayer::create() {
 
 bool LevelupGuideLayer::init() {
     if (!Node::init()) return false;
+    // Without its layout nothing could close the guide: no guide, and the mascots stay.
+    uiRoot = engine::LayoutLoader::createNode(gameLayoutPath(kLayoutFile, "pad/LevelupGuideLayer_Pad.csb"));
+    if (!uiRoot) return false;
     postZuvoVisible(false);
     initView();
     return true;
 }
 
 void LevelupGuideLayer::initView() {
-    uiRoot = engine::LayoutLoader::createNode(gameLayoutPath(kLayoutFile, "pad/LevelupGuideLayer_Pad.csb"));
     roomId = GameControl::getInstance()->currentRoomId;
     Interface::getInstance()->track(numbered("lv_guidance_", roomId));
-    if (!uiRoot) return;
     addChild(uiRoot);
     CommonFunction::AdaptiveUI(CommonFunction::TLSeekNodeByName(uiRoot, "bg"));
 

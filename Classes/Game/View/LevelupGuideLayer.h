@@ -19,6 +19,7 @@ public:
     static constexpr const char* kLayoutFile = "LevelupGuideLayer.csb";
     static constexpr float kNextDelay = 5.0f;
 
+    // Null when its layout file is missing.
     static LevelupGuideLayer* create();
     bool init() override;
     void onEnter() override;
