@@ -171,7 +171,9 @@ TEST_F(MascotSuite, OneTapOrTwoByTheirSpacing) {
         tapMascot();
         step(0.3f);
         types.push_back(npc->getCurrentType());
-        if (c.types.size() == 2) EXPECT_EQ(types.front(), 2) << c.gap;
+        if (c.types.size() == 2) {
+            EXPECT_EQ(types.front(), 2) << c.gap;
+        }
         EXPECT_EQ(types.back(), c.types.back()) << c.gap;
         EXPECT_EQ(types.size(), c.types.size()) << c.gap;
         EXPECT_EQ(hp(), c.energy) << c.gap;
