@@ -109,6 +109,9 @@ engine::JavaValue DesktopHost::answer(const engine::HostCall& call) {
     if (m == "getIsCollectBook") return _answers.collected.count(number(call, 0)) > 0;
     if (m == "checkIsReaded") return _answers.read.count(number(call, 0)) > 0;
     if (m == "getIsAppStoreChecking") return false;
+    if (m == "getMedalCachePath") return _answers.medalCache;
+    if (m == "getDownloadMedalImageSuffixStr") return _answers.medalSuffix;
+    if (m == "getBookListJson") return _answers.bookListJson;
     if (m == "showToast") {
         ++_toasts;
         std::lock_guard<std::mutex> lock(_toastMutex);

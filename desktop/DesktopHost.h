@@ -20,6 +20,11 @@ public:
         bool member = false;
         std::set<int> read;
         std::set<int> collected;
+        // The game's and the album's: the medal picture cache folder, the medal picture
+        // suffix and the in-game book list (JSON).
+        std::string medalCache;
+        std::string medalSuffix;
+        std::string bookListJson = "[]";
     };
     void setAnswers(const Answers& answers) { _answers = answers; }
 

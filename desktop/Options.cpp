@@ -24,6 +24,10 @@ const char* const kUsage =
     "                         http://HOST:PORT, the form of the host's server address)\n"
     "  --book ID              the book to tap (default: the first of the list)\n"
     "  --scenario FILE        run the steps of FILE and check its expectations (see below)\n"
+    "  --mode book|game|coin|album\n"
+    "                         the mode the host asks for (default book); game plays the\n"
+    "                         collecting game's start-up to its map\n"
+    "  --tablet               the tablet design size and flags, as the host's entries set them\n"
     "  --vip                  the host answers that the user is a member\n"
     "  --read ID[,ID...]      the host answers that these books were read\n"
     "  --collected ID[,ID...] the host answers that these books are in the user's collection\n"
@@ -101,6 +105,12 @@ int parseOptions(int argc, char** argv, Options& o) {
         } else if (a == "--scenario") {
             if (!value(v) || v.empty()) return usageError("--scenario needs a file");
             o.scenario = v;
+        } else if (a == "--mode") {
+            if (!value(v) || (v != "book" && v != "game" && v != "coin" && v != "album"))
+                return usageError("--mode needs book, game, coin or album");
+            o.mode = v;
+        } else if (a == "--tablet") {
+            o.tablet = true;
         } else if (a == "--vip") {
             o.member = true;
         } else if (a == "--read" || a == "--collected") {

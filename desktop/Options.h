@@ -17,6 +17,10 @@ struct Options {
     std::set<int> collected;
     bool verbose = false;
     bool quiet = false;
+    // "book" (the book player), "game", "coin" or "album": the run-scene type the host sets.
+    std::string mode = "book";
+    // The tablet design size and flags, as the host's entry points set them.
+    bool tablet = false;
 };
 
 // 0 when parsed, 1 after --help, 2 for a bad option (already reported on stderr).

@@ -41,7 +41,10 @@ std::string envelope(const nlohmann::json& data) { return nlohmann::json{{"code"
 } // namespace
 
 SampleServer::SampleServer(const std::string& samples, const std::string& packages)
-    : _samples(samples), _packages(packages), _server(std::make_unique<httplib::Server>()) {}
+    : _samples(samples),
+      _packages(packages),
+      _game(samples, packages, samples + "/../Resources/game/doc/widget_property.xml"),
+      _server(std::make_unique<httplib::Server>()) {}
 
 SampleServer::~SampleServer() { stop(); }
 
@@ -190,6 +193,7 @@ void SampleServer::routes() {
     s.Post("/reading/complete2.json", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(envelope(nlohmann::json::object()), "application/json");
     });
+    _game.addRoutes(s, [this] { return base(); });
 }
 
 } // namespace desktop

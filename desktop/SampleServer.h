@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include "GameBackend.h"
+
 namespace httplib { class Server; }
 
 namespace desktop {
@@ -51,6 +53,7 @@ private:
 
     std::string _samples;
     std::string _packages;
+    GameBackend _game;
     std::unique_ptr<httplib::Server> _server;
     std::thread _thread;
     int _port = 0;

@@ -5,9 +5,11 @@
 // calls and sounds. Frames are stepped at 60 per second of virtual time, as fast as the
 // machine allows while nothing is on its way over the network.
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 #include <stdlib.h>
 
 #include <cstdio>
+#include <fstream>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,6 +17,8 @@
 
 #include "Book/StartSceneWin32.h"
 #include "BookRun.h"
+#include "Game/ResourcesManager.h"
+#include "GameRun.h"
 #include "DesktopHost.h"
 #include "Main/GameManager.h"
 #include "Options.h"
@@ -55,6 +59,28 @@ bool reachable(const std::string& hostPort, std::string& why) {
         return false;
     }
     return true;
+}
+
+// The in-game book list the host hands over: each sample book's id and cover.
+std::string bookListJson(const std::string& samples, const std::string& base) {
+    std::ifstream in(samples + "/server/book_list.json");
+    nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
+    if (list.is_object() && list.contains("data")) list = list["data"];
+    nlohmann::json books = nlohmann::json::array();
+    if (list.is_array())
+        for (const auto& b : list)
+            if (b.is_object() && b.contains("bookId"))
+                books.push_back({{"sourceId", b["bookId"]}, {"image", b.value("coverUrl", "")}});
+    std::string text = books.dump();
+    for (auto at = text.find("{server}"); at != std::string::npos; at = text.find("{server}", at)) text.replace(at, 8, base);
+    return text;
+}
+
+int modeType(const std::string& mode) {
+    if (mode == "game") return zuvo::GameManager::kSceneGame;
+    if (mode == "coin") return zuvo::GameManager::kSceneCoinCenter;
+    if (mode == "album") return zuvo::GameManager::kSceneMedal;
+    return zuvo::GameManager::kSceneBook;
 }
 
 std::string makeTempFolder() {
@@ -125,16 +151,38 @@ int main(int argc, char** argv) {
     answers.member = options.member;
     answers.read = options.read;
     answers.collected = options.collected;
+    answers.medalCache = writable + "medal_cache";
+    answers.medalSuffix = "?size=200";
+    answers.bookListJson = bookListJson(options.samples, "http://" + hostPort);
     host.setAnswers(answers);
     engine::JniHelper::setHost(&host);
     auto* files = engine::FileUtils::getInstance();
     files->setWritablePath(writable);
     files->setDefaultResourceRootPath(std::string(ZUVO_SOURCE_DIR) + "/Resources/");
-    zuvo::GameManager::getInstance()->runSceneType = zuvo::GameManager::kSceneBook;
-    engine::AndroidRenderer::surfaceCreated(750, 1334, &androidAppInit);
+    // What the host's entries set before the first surface: the mode, the tablet flags and the
+    // game's resource folder; the package the app ships is among its resources.
+    zuvo::GameManager* manager = zuvo::GameManager::getInstance();
+    manager->runSceneType = modeType(options.mode);
+    manager->isPad = manager->isAndroidHD = options.tablet;
+    zuvo::ResourcesManager::getInstance()->setResourceFolder(writable + "game_res/");
+    files->createDirectory(writable + "game_res/");
+    files->addSearchPath(std::string(ZUVO_SAMPLE_PACKAGES) + "/game/shipped/");
+    if (options.tablet) engine::AndroidRenderer::surfaceCreated(2048, 1536, &androidAppInit);
+    else engine::AndroidRenderer::surfaceCreated(750, 1334, &androidAppInit);
     zuvo::StartSceneWin32::setBookListServer(hostPort);
 
-    int exitCode = desktop::runBook(options, scenario.get(), host, server.get());
+    int exitCode = 0;
+    if (options.mode == "book") {
+        exitCode = desktop::runBook(options, scenario.get(), host, server.get());
+    } else if (options.mode == "game") {
+        exitCode = desktop::runGame(options, host, server.get());
+    } else {
+        engine::AndroidRenderer::drawFrame();
+        if (!engine::Director::getInstance()->getRunningScene()) {
+            std::fprintf(stderr, "zuvo-desktop: the %s mode's scene is not built yet\n", options.mode.c_str());
+            exitCode = 1;
+        }
+    }
 
     // Shut down through the host's end entry's teardown, then remove this run's files.
     zuvo::GameManager::exitEngine();
