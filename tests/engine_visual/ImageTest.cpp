@@ -107,6 +107,10 @@ TEST_F(ImageTest, DamagedAndHostileDataFailCleanly) {
         {"PNG cut after its header", std::vector<uint8_t>(png.begin(), png.begin() + 40)},
         {"PNG claiming 100000 x 100000", withPngSize(png, 100000, 100000)},
         {"PNG claiming 0 x 4", withPngSize(png, 0, 4)},
+        // Past a texture's limits: 8192 a side, 4096 x 4096 in all.
+        {"PNG claiming 16384 x 16384", withPngSize(png, 16384, 16384)},
+        {"PNG claiming 8193 x 1", withPngSize(png, 8193, 1)},
+        {"PNG claiming 8192 x 2049", withPngSize(png, 8192, 2049)},
         {"JPEG signature only", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + 3)},
         {"WebP cut in half", std::vector<uint8_t>(webp.begin(), webp.begin() + webp.size() / 2)},
     };
@@ -119,6 +123,44 @@ TEST_F(ImageTest, DamagedAndHostileDataFailCleanly) {
     }
     Image image;
     EXPECT_FALSE(image.initWithImageFile(writablePath() + "missing.png"));
+}
+
+// A JPEG whose data ends early must not come out as made-up grey rows.
+TEST_F(ImageTest, AJpegThatEndsEarlyFails) {
+    const std::vector<uint8_t> jpeg = encodeJpeg(quadrants(64, 64));
+    std::size_t scan = 0;
+    for (std::size_t i = 0; i + 1 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) scan = i;
+    ASSERT_GT(scan, 0u);
+    const std::size_t header = scan + 2 + (jpeg[scan + 2] << 8 | jpeg[scan + 3]);
+    struct Case {
+        const char* name;
+        std::size_t length;
+    } cases[] = {
+        {"no scan data", header},
+        {"cut in the scan", header + 20},
+        {"without its end marker", jpeg.size() - 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image image;
+        EXPECT_FALSE(image.initWithImageData(jpeg.data(), c.length));
+        EXPECT_EQ(image.getDataLen(), 0u);
+    }
+    Image whole;
+    EXPECT_TRUE(whole.initWithImageData(jpeg.data(), jpeg.size()));
+    EXPECT_EQ(whole.getWidth(), 64);
+}
+
+TEST_F(ImageTest, APictureAtTheTextureLimitsDecodes) {
+    for (auto size : {std::pair<int, int>{8192, 2}, {2, 8192}}) {
+        SCOPED_TRACE(size.first);
+        const std::vector<uint8_t> png = encodePng(solidPicture(size.first, size.second, Color4B(1, 2, 3, 255)));
+        Image image;
+        ASSERT_TRUE(image.initWithImageData(png.data(), png.size()));
+        EXPECT_EQ(image.getWidth(), size.first);
+        EXPECT_EQ(image.getHeight(), size.second);
+    }
 }
 
 } // namespace

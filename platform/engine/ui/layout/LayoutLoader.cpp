@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 #include <nlohmann/json.hpp>
+#include "base/JsonDepth.h"
 #include "base/Log.h"
 #include "files/FileUtils.h"
 #include "ui/Button.h"
@@ -756,6 +757,12 @@ Node* LayoutLoader::makeNode(const std::string& type, const json& desc, std::vec
     if (type == "Particle" || type == "Skeleton") {
         std::string file;
         readString(desc, "file", file);
+        // The dump recurses once per level: a description nested deeper is left out.
+        if (!jsonDepthWithin(desc)) {
+            logPrint(LOG_WARN, kTag, "%s node description nested deeper than %d; its properties are left out",
+                     type.c_str(), kMaxJsonDepth);
+            return PlaceholderNode::create(type, file, std::string());
+        }
         return PlaceholderNode::create(type, file, desc.dump(-1, ' ', false, json::error_handler_t::replace));
     }
     if (type == "File") {

@@ -1,0 +1,262 @@
+#include "FuzzEntries.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "App/CommonFunction.h"
+#include "App/GameDataManager.h"
+#include "Book/BookInfo.h"
+#include "Book/BookLoadControl.h"
+#include "Game/ResourcesManager.h"
+#include "Network/NetworkManager.h"
+#include "Network/ResDownLoadManager.h"
+#include "base/JsonDepth.h"
+#include "base/Ref.h"
+#include "base/ResourcesDecode.h"
+#include "files/FileUtils.h"
+#include "network/HttpRequest.h"
+#include "network/HttpResponse.h"
+#include "scene/Application.h"
+#include "scene/Director.h"
+#include "scene/GLView.h"
+#include "scene/Scene.h"
+#include "ui/layout/LayoutLoader.h"
+#include "visual/Image.h"
+#include "visual/SpriteFrameCache.h"
+#include "visual/Texture2D.h"
+
+namespace fs = std::filesystem;
+
+namespace fuzzentry {
+
+namespace {
+
+std::string g_root; // scratch folder of this process, ending with "/"
+
+std::string text(const uint8_t* data, std::size_t size) {
+    return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+void writeFile(const std::string& path, const uint8_t* data, std::size_t size) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+void fail(const char* what, const std::string& detail) {
+    std::fprintf(stderr, "fuzz entry: %s: %s\n", what, detail.c_str());
+    std::abort();
+}
+
+// Files are read afresh, but the search-path cache would keep an old answer for a path
+// that a run has just made or removed.
+void endRun() {
+    engine::AutoreleasePool::getInstance()->clear();
+    engine::FileUtils::getInstance()->purgeCachedEntries();
+}
+
+// --- entries ---
+
+void decode(const uint8_t* data, std::size_t size) {
+    // An odd first byte puts the sign in front, so that most runs reach the decryption.
+    std::string bytes = text(data, size);
+    if (size > 0 && (data[0] & 1)) bytes = std::string(engine::ResourcesDecode::defaultSign()) + bytes.substr(1);
+    std::vector<unsigned char> buffer(bytes.begin(), bytes.end());
+    buffer.push_back(0);
+    int outLength = -1;
+    unsigned char* plain = engine::ResourcesDecode::getInstance()->decodeData(
+        buffer.data(), static_cast<int>(bytes.size()), &outLength);
+    if (plain && plain != buffer.data()) {
+        if (outLength < 0) fail("decode", "negative length");
+        volatile unsigned char last = plain[outLength]; // the promised zero byte
+        (void)last;
+        delete[] plain;
+    }
+}
+
+// Two bytes of old-file length, the old file, then the patch.
+void patch(const uint8_t* data, std::size_t size) {
+    if (size < 2) return;
+    std::size_t oldSize = (data[0] | (data[1] << 8));
+    data += 2;
+    size -= 2;
+    if (oldSize > size) oldSize = size;
+    const std::string oldPath = g_root + "old.bin", newPath = g_root + "new.bin", patchPath = g_root + "patch.bin";
+    writeFile(oldPath, data, oldSize);
+    writeFile(patchPath, data + oldSize, size - oldSize);
+    const char* argv[] = {"bspatch", oldPath.c_str(), newPath.c_str(), patchPath.c_str()};
+    zuvo::ResourcesManager::bspatch_main(4, argv);
+    std::remove(newPath.c_str());
+}
+
+// The package is unpacked beside itself, in the book folder; nothing may land anywhere else.
+void unzip(const uint8_t* data, std::size_t size) {
+    const std::string area = g_root + "unzip";
+    const std::string book = area + "/book";
+    std::error_code ec;
+    fs::remove_all(area, ec);
+    fs::create_directories(book, ec);
+    const std::string zip = book + "/package.zip";
+    writeFile(zip, data, size);
+    zuvo::CommonFunction::unCompress(zip.c_str(), "", false);
+    for (const auto& e : fs::directory_iterator(area, ec)) {
+        if (e.path().filename() != "book") fail("unzip", "wrote outside the book folder: " + e.path().string());
+    }
+    for (auto it = fs::recursive_directory_iterator(book, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        if (it->is_symlink()) fail("unzip", "made a link: " + it->path().string());
+    }
+    fs::remove_all(area, ec);
+    endRun();
+}
+
+void layout(const uint8_t* data, std::size_t size) {
+    const std::string path = g_root + "layout.csb";
+    writeFile(path, data, size);
+    engine::LayoutLoader::createNode(path);
+    engine::LayoutLoader::createTimeline(path);
+    std::remove(path.c_str());
+    endRun();
+}
+
+// The host's book and collection records, then the book file (ebook.json) of a package.
+void book(const uint8_t* data, std::size_t size) {
+    const std::string s = text(data, size);
+    zuvo::BookInfo info;
+    zuvo::BookLoadControl::parseBookBaseInfo(s, info);
+    zuvo::BookCollectionDetailInfo collection;
+    zuvo::BookLoadControl::parseCollectionBookInfo(s, collection);
+    const std::string path = g_root + "ebook.json";
+    writeFile(path, data, size);
+    auto* control = zuvo::BookLoadControl::getInstance();
+    control->currentPage = 1 << 20;
+    control->parseBookDetailInfo(path);
+    zuvo::BookLoadControl::purgeInstance();
+    std::remove(path.c_str());
+    endRun();
+}
+
+void readReplyData(const nlohmann::json& json) {
+    auto quiz = json.get<zuvo::BookQuestionDetailInfo>();
+    if (json.is_array()) {
+        for (const auto& e : json) auto book = e.get<zuvo::BookInfo>();
+    } else {
+        auto book = json.get<zuvo::BookInfo>();
+    }
+}
+
+// A server reply through the client's envelope reader, then its data through the book-list
+// and quiz readers.
+void reply(const uint8_t* data, std::size_t size) {
+    auto* request = new engine::network::HttpRequest();
+    request->setTag("fuzz");
+    auto* response = new engine::network::HttpResponse(request);
+    request->release();
+    response->setResponseCode(200);
+    response->setSucceed(true);
+    response->setResponseData(std::vector<char>(data, data + size));
+    zuvo::NetworkManager::getInstance()->OnHttpRequestCompleted(nullptr, response);
+    response->release();
+
+    // The quiz text is read whole; a list comes as the envelope's "data".
+    const std::string s = text(data, size);
+    if (!engine::jsonDepthWithin(s)) return endRun();
+    auto json = nlohmann::json::parse(s, nullptr, false);
+    if (json.is_discarded()) return endRun();
+    readReplyData(json);
+    if (json.is_object()) {
+        if (auto it = json.find("data"); it != json.end()) readReplyData(*it);
+    }
+    endRun();
+}
+
+void xmlTable(const uint8_t* data, std::size_t size) {
+    const std::string path = g_root + "table.xml";
+    writeFile(path, data, size);
+    std::unique_ptr<tinyxml2::XMLDocument> doc(zuvo::CommonFunction::getXMLDocument(path));
+    zuvo::GameDataManager::getInstance()->parseLocalString(path);
+    std::remove(path.c_str());
+    endRun();
+}
+
+void plist(const uint8_t* data, std::size_t size) {
+    static engine::Texture2D* texture = [] {
+        auto* t = new engine::Texture2D();
+        const uint8_t pixels[4 * 4 * 4] = {};
+        t->initWithData(pixels, 4, 4);
+        return t;
+    }();
+    auto* cache = engine::SpriteFrameCache::getInstance();
+    cache->addSpriteFramesWithFileContent(text(data, size), texture, "fuzz.plist");
+    cache->removeSpriteFrames();
+    endRun();
+}
+
+// The reply header of a package download, up to the blank line, as the downloader hands it over.
+void header(const uint8_t* data, std::size_t size) {
+    std::string chunk = text(data, size);
+    const std::size_t end = chunk.find("\r\n\r\n");
+    if (end == std::string::npos) return;
+    zuvo::HttpResponseEx parsed;
+    zuvo::ResDownLoadManager::getInstance()->AnalyseHeader(parsed, chunk, static_cast<int>(end));
+}
+
+void picture(const uint8_t* data, std::size_t size) {
+    auto* image = new engine::Image();
+    if (image->initWithImageData(data, size)) {
+        const std::size_t expected = static_cast<std::size_t>(image->getWidth()) * image->getHeight() * 4;
+        if (image->getDataLen() != expected) fail("picture", "pixel buffer of the wrong size");
+    }
+    image->release();
+}
+
+} // namespace
+
+const std::vector<Entry>& entries() {
+    static const std::vector<Entry> list = {
+        {"decode", decode}, {"patch", patch},   {"unzip", unzip},       {"layout", layout}, {"book", book},
+        {"reply", reply},   {"xml", xmlTable}, {"plist", plist},       {"header", header}, {"picture", picture},
+    };
+    return list;
+}
+
+const Entry* find(const std::string& name) {
+    for (const auto& e : entries())
+        if (name == e.name) return &e;
+    return nullptr;
+}
+
+void setUp() {
+    if (!g_root.empty()) return;
+    std::string pattern = (fs::temp_directory_path() / "zuvo-fuzz-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) fail("setup", "no scratch folder");
+    g_root = pattern + "/";
+    engine::Application::setTargetPlatformForTesting(engine::Platform::Android);
+    auto* files = engine::FileUtils::getInstance();
+    files->setWritablePath(g_root);
+    files->setDefaultResourceRootPath(g_root);
+    files->setSearchPaths({});
+    auto* director = engine::Director::getInstance();
+    auto* view = engine::GLView::create("fuzz");
+    view->setFrameSize(750, 1334);
+    view->setDesignResolutionSize(750, 1334, engine::ResolutionPolicy::EXACT_FIT);
+    director->setOpenGLView(view);
+    director->setAnimationInterval(1.0 / 60);
+    director->runWithScene(engine::Scene::create());
+    director->mainLoop(0);
+    // The scratch folder goes with the process.
+    static struct Cleanup {
+        ~Cleanup() {
+            std::error_code ec;
+            fs::remove_all(g_root, ec);
+        }
+    } cleanup;
+}
+
+} // namespace fuzzentry
