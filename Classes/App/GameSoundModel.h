@@ -15,6 +15,8 @@ public:
     int effectPlayType = 0;
     // "is_break": starting it stops the previous exclusive effect.
     bool isBreak = false;
+    // "sound_type": the kind of sound.
+    unsigned soundType = 0;
 };
 
 } // namespace zuvo

@@ -69,4 +69,28 @@ int utility::is_zh_ch(char c) {
     return (static_cast<unsigned char>(c) & 0x80) ? 1 : -1;
 }
 
+std::string urlEncode(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (unsigned char c : text) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+            c == '_' || c == '~') {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string urlExtension(const std::string& url) {
+    const std::size_t slash = url.find_last_of('/');
+    const std::size_t from = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t dot = url.find_last_of('.');
+    return dot == std::string::npos || dot < from ? std::string() : url.substr(dot);
+}
+
 } // namespace zuvo

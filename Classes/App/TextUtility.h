@@ -10,6 +10,12 @@ int code_convert(const char* from, const char* to, const char* in, unsigned inLe
 int utf8_len(const char* text);
 int utf8_cmp(const char* a, const char* b);
 int ucs2_len(const unsigned short* text);
+// A query value for a URL: unreserved characters (letters, digits, "-._~") stay, every other
+// byte becomes %XX, so a value cannot add parameters or end the query.
+std::string urlEncode(const std::string& text);
+// The extension of a URL's last path segment, from its last "." ("" when it has none), so a
+// dot in a host or folder name is never taken for one.
+std::string urlExtension(const std::string& url);
 
 class utility {
 public:

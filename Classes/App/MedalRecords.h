@@ -1,0 +1,88 @@
+#pragma once
+// Medal records shared by the game's medal puzzles, the coin centre's exchange and showcase,
+// and the album. Plain values; the server's readers live beside them.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace zuvo {
+
+// One gain rule of a medal. "brlt" and "srlt" count seconds.
+struct MedalRuleVO {
+    std::string dimen;
+    int count = 0;
+    int userCount = 0;
+    std::string holiday;     // "M-D" when the rule counts down to a festival
+    std::string serverDate;  // "Y-M-D"
+};
+
+// One medal as the coin centre lists it.
+struct IPMedalItemInfo {
+    unsigned categoryId = 1;  // from the enclosing category, never from the medal
+    unsigned medalId = 1;
+    std::string name;
+    std::string description;
+    std::string soundUrl;
+    std::string ungainSoundUrl;
+    std::string unGainImg;
+    std::string gainImg;
+    std::string gainDescription;
+    unsigned isGain = 0;
+    int zuvoCoin = 0;
+};
+
+// One medal's detail: what the showcase and the buy pop-up show.
+struct IPMedalDetailInfo : IPMedalItemInfo {
+    std::string buttonText;
+    std::string actionUrl;
+    unsigned onlineStatus = 1;
+    std::vector<std::string> strDateList;
+    std::vector<MedalRuleVO> medalRuleVOList;
+};
+
+// One medal as the album reads it.
+struct MedalDetailVO {
+    int medalId = 0;
+    std::string name;
+    std::string description;
+    std::string soundUrl;
+    std::string ungainSoundUrl;
+    std::string unGainImg;
+    std::string gainImg;
+    std::string gainDescription;
+    int isGain = 0;
+    std::string buttonText;
+    std::string actionUrl;
+    int onlineStatus = 0;
+    int zuvoCoin = 0;
+    int ipCategoryId = 1;
+    std::vector<std::string> strDateList;
+    std::vector<MedalRuleVO> medalRuleVOList;
+    // Set by the album for a medal of the coming-up category; not in the reply.
+    bool displayUngainStyle = false;
+
+    IPMedalDetailInfo convertIPMedalDetailInfo() const;
+};
+
+// One entry of the medal category list.
+struct MedalCategoryDTO {
+    int id = 0;
+    std::string name;
+};
+
+// One category with its medals, from the medal-list reply.
+struct MedalCategoryExtendVO {
+    int categoryId = 0;
+    std::string categoryName;  // filled from the category list
+    std::vector<MedalDetailVO> medalExtendVOList;
+};
+
+// Tolerant readers: a key is taken only when present and of its kind; a reading error stops
+// that record (the fields read stay) and is logged as "medal %s", "rule %s" or "medalExtend %s".
+void from_json(const nlohmann::json& j, MedalRuleVO& rule);
+void from_json(const nlohmann::json& j, MedalDetailVO& medal);
+void from_json(const nlohmann::json& j, MedalCategoryDTO& category);
+void from_json(const nlohmann::json& j, MedalCategoryExtendVO& category);
+
+} // namespace zuvo
