@@ -1,13 +1,12 @@
 #include "Book/BookLoadControl.h"
 
-#include <climits>
 #include <cmath>
-#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 #include "App/CommonFunction.h"
 #include "App/Interface.h"
+#include "App/JsonRead.h"
 #include "App/ZuvoLog.h"
 #include "base/JsonDepth.h"
 #include "files/FileUtils.h"
@@ -401,21 +400,11 @@ void logReadFailure(const nlohmann::json::exception& e) {
     ZLOGD("message: %s\nexception id: %d", e.what(), e.id);
 }
 
-// A server number outside the int range (1e10, a 130-digit id) is clamped like the host
-// records are: a plain conversion would be undefined. Other kinds convert (or throw) as
-// get_to does.
+// A server number outside the int range (1e10, a 130-digit id) is clamped: a plain
+// conversion would be undefined. Other kinds convert (or throw) as get_to does.
 void getInt(const nlohmann::json& v, int& out) {
-    if (v.is_number_float()) {
-        out = clampToInt(v.get<double>());
-    } else if (v.is_number_unsigned()) {
-        const std::uint64_t u = v.get<std::uint64_t>();
-        out = u > static_cast<std::uint64_t>(INT_MAX) ? INT_MAX : static_cast<int>(u);
-    } else if (v.is_number_integer()) {
-        const std::int64_t i = v.get<std::int64_t>();
-        out = i > INT_MAX ? INT_MAX : i < INT_MIN ? INT_MIN : static_cast<int>(i);
-    } else {
-        v.get_to(out);
-    }
+    if (v.is_number()) out = jsonread::toInt(v);
+    else v.get_to(out);
 }
 
 void getInt(const nlohmann::json& j, const char* key, int& out) { getInt(j.at(key), out); }
