@@ -93,6 +93,27 @@ std::vector<uint8_t> withPngSize(std::vector<uint8_t> png, uint32_t w, uint32_t 
     return png;
 }
 
+// The PNG's signature and header, then one image-data chunk holding `rows` compressed, and the end.
+std::vector<uint8_t> pngWithRows(const std::vector<uint8_t>& png, const std::vector<uint8_t>& rows) {
+    std::vector<uint8_t> out(png.begin(), png.begin() + 33);
+    auto chunk = [&](const char* type, const std::vector<uint8_t>& data) {
+        const uint32_t n = static_cast<uint32_t>(data.size());
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(n >> (24 - 8 * i)));
+        const std::size_t start = out.size();
+        out.insert(out.end(), type, type + 4);
+        out.insert(out.end(), data.begin(), data.end());
+        const uint32_t crc = static_cast<uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(n + 4)));
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(crc >> (24 - 8 * i)));
+    };
+    uLongf size = compressBound(static_cast<uLong>(rows.size()));
+    std::vector<uint8_t> z(size);
+    compress(z.data(), &size, rows.data(), static_cast<uLong>(rows.size()));
+    z.resize(size);
+    chunk("IDAT", z);
+    chunk("IEND", {});
+    return out;
+}
+
 TEST_F(ImageTest, DamagedAndHostileDataFailCleanly) {
     const std::vector<uint8_t> png = encodePng(quadrants(4, 4));
     const std::vector<uint8_t> jpeg = encodeJpeg(solidPicture(16, 16, Color4B(9, 9, 9, 255)));
@@ -111,6 +132,7 @@ TEST_F(ImageTest, DamagedAndHostileDataFailCleanly) {
         {"PNG claiming 16384 x 16384", withPngSize(png, 16384, 16384)},
         {"PNG claiming 8193 x 1", withPngSize(png, 8193, 1)},
         {"PNG claiming 8192 x 2049", withPngSize(png, 8192, 2049)},
+        {"PNG whose rows end after one", pngWithRows(png, std::vector<uint8_t>(1 + 4 * 4, 0))},
         {"JPEG signature only", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + 3)},
         {"WebP cut in half", std::vector<uint8_t>(webp.begin(), webp.begin() + webp.size() / 2)},
     };
@@ -123,6 +145,8 @@ TEST_F(ImageTest, DamagedAndHostileDataFailCleanly) {
     }
     Image image;
     EXPECT_FALSE(image.initWithImageFile(writablePath() + "missing.png"));
+    const std::vector<uint8_t> whole = pngWithRows(png, std::vector<uint8_t>(4 * (1 + 4 * 4), 0));
+    EXPECT_TRUE(image.initWithImageData(whole.data(), whole.size())) << "the same rows in full decode";
 }
 
 // A JPEG whose data ends early must not come out as made-up grey rows.
