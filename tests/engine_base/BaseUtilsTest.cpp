@@ -195,12 +195,12 @@ TEST(JsonDepth, CountsBracketsOutsideStrings) {
 TEST(JsonDepth, MeasuresAParsedValueWithoutRecursion) {
     const int deep = 200000;
     auto value = nlohmann::json::parse(std::string(deep, '[') + std::string(deep, ']'));
-    EXPECT_FALSE(engine::jsonDepthWithin(value));
-    EXPECT_TRUE(engine::jsonDepthWithin(value, deep));
-    EXPECT_FALSE(engine::jsonDepthWithin(value, deep - 1));
-    EXPECT_TRUE(engine::jsonDepthWithin(nlohmann::json::parse(R"({"a":[1,{"b":2}],"c":3})"), 3));
-    EXPECT_FALSE(engine::jsonDepthWithin(nlohmann::json::parse(R"({"a":[1,{"b":2}],"c":3})"), 2));
-    EXPECT_TRUE(engine::jsonDepthWithin(nlohmann::json(5), 0));
+    EXPECT_FALSE(engine::jsonValueDepthWithin(value));
+    EXPECT_TRUE(engine::jsonValueDepthWithin(value, deep));
+    EXPECT_FALSE(engine::jsonValueDepthWithin(value, deep - 1));
+    EXPECT_TRUE(engine::jsonValueDepthWithin(nlohmann::json::parse(R"({"a":[1,{"b":2}],"c":3})"), 3));
+    EXPECT_FALSE(engine::jsonValueDepthWithin(nlohmann::json::parse(R"({"a":[1,{"b":2}],"c":3})"), 2));
+    EXPECT_TRUE(engine::jsonValueDepthWithin(nlohmann::json(5), 0));
 }
 
 } // namespace

@@ -26,7 +26,7 @@ bool jsonDepthWithin(const char* text, std::size_t length, int maxDepth) {
     return true;
 }
 
-bool jsonDepthWithin(const nlohmann::json& value, int maxDepth) {
+bool jsonValueDepthWithin(const nlohmann::json& value, int maxDepth) {
     std::vector<std::pair<const nlohmann::json*, int>> open{{&value, 1}};
     while (!open.empty()) {
         const auto [v, depth] = open.back();

@@ -20,6 +20,6 @@ inline bool jsonDepthWithin(const std::string& text, int maxDepth = kMaxJsonDept
 
 // The same bound on a parsed value (the parse itself does not recurse), measured without
 // recursion.
-bool jsonDepthWithin(const nlohmann::json& value, int maxDepth = kMaxJsonDepth);
+bool jsonValueDepthWithin(const nlohmann::json& value, int maxDepth = kMaxJsonDepth);
 
 } // namespace engine

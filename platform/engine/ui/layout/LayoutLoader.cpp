@@ -758,7 +758,7 @@ Node* LayoutLoader::makeNode(const std::string& type, const json& desc, std::vec
         std::string file;
         readString(desc, "file", file);
         // The dump recurses once per level: a description nested deeper is left out.
-        if (!jsonDepthWithin(desc)) {
+        if (!jsonValueDepthWithin(desc)) {
             logPrint(LOG_WARN, kTag, "%s node description nested deeper than %d; its properties are left out",
                      type.c_str(), kMaxJsonDepth);
             return PlaceholderNode::create(type, file, std::string());
