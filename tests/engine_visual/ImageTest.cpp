@@ -176,6 +176,22 @@ TEST_F(ImageTest, AJpegThatEndsEarlyFails) {
     EXPECT_EQ(whole.getWidth(), 64);
 }
 
+// The area bound refuses a header before its buffer is made, which no decode result shows.
+TEST_F(ImageTest, TextureSizeBoundsEachSideAndTheArea) {
+    struct Case {
+        unsigned long long width, height;
+        bool fits;
+    } cases[] = {
+        {1, 1, true},          {8192, 2048, true},  {2048, 8192, true}, {4096, 4096, true},
+        {8192, 2049, false},   {4097, 4096, false}, {8193, 1, false},   {1, 8193, false},
+        {0, 4, false},         {4, 0, false},       {1ull << 32, 1ull << 32, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        EXPECT_EQ(Image::isTextureSized(c.width, c.height), c.fits);
+    }
+}
+
 TEST_F(ImageTest, APictureAtTheTextureLimitsDecodes) {
     for (auto size : {std::pair<int, int>{8192, 2}, {2, 8192}}) {
         SCOPED_TRACE(size.first);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,12 +10,16 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <unzip.h>
 
 #include "App/CommonFunction.h"
 #include "App/GameDataManager.h"
+#include "App/MedalRecords.h"
 #include "Book/BookInfo.h"
 #include "Book/BookLoadControl.h"
+#include "CoinCenter/CoinCenterReaders.h"
 #include "Game/ResourcesManager.h"
+#include "Medal/MedalControl.h"
 #include "Network/NetworkManager.h"
 #include "Network/ResDownLoadManager.h"
 #include "base/JsonDepth.h"
@@ -95,7 +100,35 @@ void patch(const uint8_t* data, std::size_t size) {
     std::remove(newPath.c_str());
 }
 
-// The package is unpacked beside itself, in the book folder; nothing may land anywhere else.
+// Every file under folder (links included), relative to it.
+std::vector<std::string> filesUnder(const fs::path& folder) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (it->is_symlink()) fail("unzip", "made a link: " + it->path().string());
+        out.push_back(fs::relative(it->path(), folder, ec).string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Entry names as the package lists them (a few: each is read whole).
+std::vector<std::string> entryNames(const std::string& zip) {
+    std::vector<std::string> names;
+    unzFile file = unzOpen64(zip.c_str());
+    if (!file) return names;
+    for (int status = unzGoToFirstFile(file); status == UNZ_OK && names.size() < 8; status = unzGoToNextFile(file)) {
+        char name[513] = {0};
+        if (unzGetCurrentFileInfo64(file, nullptr, name, sizeof name - 1, nullptr, 0, nullptr, 0) != UNZ_OK) break;
+        names.emplace_back(name);
+    }
+    unzClose(file);
+    return names;
+}
+
+// The package is read entry by entry, then unpacked beside itself, in the book folder:
+// nothing may land anywhere else, and a run that fails leaves the folder as it was.
 void unzip(const uint8_t* data, std::size_t size) {
     const std::string area = g_root + "unzip";
     const std::string book = area + "/book";
@@ -104,14 +137,16 @@ void unzip(const uint8_t* data, std::size_t size) {
     fs::create_directories(book, ec);
     const std::string zip = book + "/package.zip";
     writeFile(zip, data, size);
-    zuvo::CommonFunction::unCompress(zip.c_str(), "", false);
+    auto* files = engine::FileUtils::getInstance();
+    for (const std::string& name : entryNames(zip)) files->getFileDataFromZip(zip, name);
+
+    const std::vector<std::string> before = filesUnder(book);
+    const bool unpacked = zuvo::CommonFunction::unCompress(zip.c_str(), "", false);
     for (const auto& e : fs::directory_iterator(area, ec)) {
         if (e.path().filename() != "book") fail("unzip", "wrote outside the book folder: " + e.path().string());
     }
-    for (auto it = fs::recursive_directory_iterator(book, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (ec) break;
-        if (it->is_symlink()) fail("unzip", "made a link: " + it->path().string());
-    }
+    const std::vector<std::string> after = filesUnder(book);
+    if (!unpacked && after != before) fail("unzip", "a failed unpack changed the book folder");
     fs::remove_all(area, ec);
     endRun();
 }
@@ -142,17 +177,52 @@ void book(const uint8_t* data, std::size_t size) {
     endRun();
 }
 
+// Each record reader on v: the book player's, the coin centre's and the album's.
+void readRecord(const nlohmann::json& v) {
+    auto book = v.get<zuvo::BookInfo>();
+    auto question = v.get<zuvo::BookQuestionInfo>();
+    zuvo::sBubble bubble;
+    zuvo::readBubble(v, bubble);
+    zuvo::IPMedalDetailInfo medal;
+    zuvo::readMedalItem(v, medal);
+    zuvo::readMedalDetail(v, medal);
+    zuvo::IPMedalCaterotyList category;
+    zuvo::readCategory(v, category);
+    zuvo::IPAllMedalItemInfo medalCategory;
+    zuvo::readMedalCategory(v, medalCategory);
+    zuvo::MedalGiftBoxModel box;
+    zuvo::readGiftBox(v, box);
+    zuvo::ExchangeMedalModel exchange;
+    zuvo::readExchangeModel(v, exchange);
+    zuvo::TaskModel task;
+    zuvo::readTask(v, task);
+    zuvo::WeakTaskRewardModel reward;
+    zuvo::readWeekReward(v, reward);
+    zuvo::WeakTaskProgressModel progress;
+    zuvo::readWeekProgress(v, progress);
+    zuvo::TaskTabInfoModel tab;
+    zuvo::readTaskTab(v, tab);
+    if (!v.is_object()) return;
+    zuvo::MedalRuleVO rule;
+    from_json(v, rule);
+    zuvo::MedalDetailVO detail;
+    from_json(v, detail);
+    zuvo::MedalCategoryDTO dto;
+    from_json(v, dto);
+    zuvo::MedalCategoryExtendVO extend;
+    from_json(v, extend);
+}
+
 void readReplyData(const nlohmann::json& json) {
-    auto quiz = json.get<zuvo::BookQuestionDetailInfo>();
+    readRecord(json);
     if (json.is_array()) {
-        for (const auto& e : json) auto book = e.get<zuvo::BookInfo>();
-    } else {
-        auto book = json.get<zuvo::BookInfo>();
+        for (const auto& e : json) readRecord(e);
+        MedalControl::getInstance()->parseResponseJson(json);
     }
 }
 
-// A server reply through the client's envelope reader, then its data through the book-list
-// and quiz readers.
+// A server reply through the client's envelope reader, then its data (or the whole text, as a
+// cached quiz is) through the record readers.
 void reply(const uint8_t* data, std::size_t size) {
     auto* request = new engine::network::HttpRequest();
     request->setTag("fuzz");
@@ -164,11 +234,13 @@ void reply(const uint8_t* data, std::size_t size) {
     zuvo::NetworkManager::getInstance()->OnHttpRequestCompleted(nullptr, response);
     response->release();
 
-    // The quiz text is read whole; a list comes as the envelope's "data".
+    // A quiz comes as text inside the envelope (and from its cache file): parsed whole, with
+    // no nesting bound. Every other reply passed the envelope's bound first.
     const std::string s = text(data, size);
-    if (!engine::jsonDepthWithin(s)) return endRun();
     auto json = nlohmann::json::parse(s, nullptr, false);
     if (json.is_discarded()) return endRun();
+    auto quiz = json.get<zuvo::BookQuestionDetailInfo>();
+    if (!engine::jsonDepthWithin(s)) return endRun();
     readReplyData(json);
     if (json.is_object()) {
         if (auto it = json.find("data"); it != json.end()) readReplyData(*it);

@@ -17,11 +17,11 @@ namespace {
 // and believing it would ask for the buffer before any pixel data is read.
 constexpr unsigned kMaxSide = 8192;
 constexpr unsigned long long kMaxPixels = 4096ull * 4096ull;
+} // namespace
 
-bool textureSized(unsigned long long w, unsigned long long h) {
+bool Image::isTextureSized(unsigned long long w, unsigned long long h) {
     return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels;
 }
-} // namespace
 
 Image::Format Image::detectFormat(const uint8_t* data, std::size_t length) {
     static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -115,7 +115,7 @@ bool Image::decodePng(const uint8_t* data, std::size_t length) {
     png_uint_32 h = png_get_image_height(png, info);
     int colorType = png_get_color_type(png, info);
     int depth = png_get_bit_depth(png, info);
-    if (!textureSized(w, h)) png_error(png, "size");
+    if (!isTextureSized(w, h)) png_error(png, "size");
     _hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
     if (depth == 16) png_set_strip_16(png);
     if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
@@ -172,7 +172,7 @@ bool Image::decodeJpeg(const uint8_t* data, std::size_t length) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    if (!textureSized(cinfo.image_width, cinfo.image_height)) {
+    if (!isTextureSized(cinfo.image_width, cinfo.image_height)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
@@ -212,7 +212,7 @@ bool Image::decodeWebp(const uint8_t* data, std::size_t length) {
     WebPBitstreamFeatures features;
     if (WebPGetFeatures(data, length, &features) != VP8_STATUS_OK) return false;
     if (features.width <= 0 || features.height <= 0) return false;
-    if (!textureSized(static_cast<unsigned>(features.width), static_cast<unsigned>(features.height))) return false;
+    if (!isTextureSized(static_cast<unsigned>(features.width), static_cast<unsigned>(features.height))) return false;
     _pixels.assign(static_cast<std::size_t>(features.width) * features.height * 4, 0);
     int stride = features.width * 4;
     if (!WebPDecodeRGBAInto(data, length, _pixels.data(), _pixels.size(), stride)) return false;

@@ -25,6 +25,8 @@ public:
     bool initWithRawData(const uint8_t* rgba, std::size_t length, int width, int height);
 
     static Format detectFormat(const uint8_t* data, std::size_t length);
+    // Whether a picture's header size fits a texture; asked before any pixel buffer is made.
+    static bool isTextureSized(unsigned long long width, unsigned long long height);
 
     int getWidth() const { return _width; }
     int getHeight() const { return _height; }
