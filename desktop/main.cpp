@@ -20,13 +20,10 @@
 #include <vector>
 
 #include "App/CommonFunction.h"
-#include "App/GameDataManager.h"
-#include "App/GameManager.h"
-#include "App/Interface.h"
+#include "Main/GameManager.h"
 #include "Book/BookBaseLayer.h"
 #include "Book/BookEndScene.h"
 #include "Book/BookLoadControl.h"
-#include "Book/BookPlayControl.h"
 #include "Book/BookPlayLayer.h"
 #include "Book/BookPageContent.h"
 #include "Book/BookPageSprite.h"
@@ -34,9 +31,6 @@
 #include "Book/ImageViewItem.h"
 #include "Book/StartSceneWin32.h"
 #include "DesktopHost.h"
-#include "Network/ImageDownLoad.h"
-#include "Network/NetworkManager.h"
-#include "Network/ResDownLoadManager.h"
 #include "SampleServer.h"
 #include "Trace.h"
 #include "audio/AudioEngine.h"
@@ -47,7 +41,6 @@
 #include "jni/AndroidRenderer.h"
 #include "jni/AppInit.h"
 #include "jni/JniHelper.h"
-#include "network/HttpClient.h"
 #include "scene/Director.h"
 #include "scene/TransitionScene.h"
 #include "ui/ListView.h"
@@ -495,20 +488,11 @@ int main(int argc, char** argv) {
         Trace::line("result", "read %zu pages to the end", observer.pagesShown().size());
     }
 
-    // Shut down as the host's end entry would, then remove this run's files.
-    if (engine::Director::exists()) {
-        director->end();
-        director->purgeImmediately();
-    }
-    zuvo::NetworkManager::purgeInstance();
-    zuvo::ImageDownLoad::purgeInstance();
-    zuvo::ResDownLoadManager::purgeInstance();
-    engine::network::HttpClient::destroyInstance();
+    // Shut down through the host's end entry's teardown, then remove this run's files.
+    zuvo::GameManager::exitEngine();
+    if (engine::Director::exists()) engine::Director::getInstance()->purgeImmediately();
+    zuvo::GameManager::unloadProgram();
     engine::AudioEngine::end();
-    zuvo::BookLoadControl::purgeInstance();
-    zuvo::BookPlayControl::purgeInstance();
-    zuvo::GameDataManager::purgeInstance();
-    zuvo::Interface::purgeInstance();
     engine::setLogCapture({});
     if (server) server->stop();
     engine::JniHelper::setHost(nullptr);

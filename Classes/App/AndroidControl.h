@@ -2,17 +2,17 @@
 // Book-activity calls outside the host bridge.
 #include <string>
 
+#include "App/Singleton.h"
+
 namespace zuvo {
 
-class AndroidControl {
+class AndroidControl : public Singleton<AndroidControl> {
 public:
-    static AndroidControl* getInstance();
-    static void purgeInstance();
-
     void removeLaunchImage();
     std::string getCurBookTargetDirPath(int bookId);
 
 private:
+    friend Singleton<AndroidControl>;
     AndroidControl() = default;
 };
 

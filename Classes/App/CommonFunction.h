@@ -53,6 +53,7 @@ public:
 
     static engine::ThreadPool* getThreadPool();
     static void destroyThreadPool();
+    static bool hasThreadPool() { return s_threadPool != nullptr; }
 
     static void dfsFolder(const std::string& folder, std::vector<std::string>& names);
     static bool createDirectory(const std::string& path);

@@ -2,34 +2,11 @@
 
 #include <cstring>
 #include <memory>
-#include <new>
-
 #include <tinyxml2.h>
 
 #include "CommonFunction.h"
 
 namespace zuvo {
-
-namespace {
-GameDataManager* s_instance = nullptr;
-}
-
-GameDataManager* GameDataManager::getInstance() {
-    if (!s_instance) {
-        s_instance = new (std::nothrow) GameDataManager();
-        if (s_instance) s_instance->initGlobalData();
-    }
-    return s_instance;
-}
-
-void GameDataManager::purgeInstance() {
-    if (s_instance) {
-        // Clear first: the release may run code that asks for the instance again.
-        GameDataManager* p = s_instance;
-        s_instance = nullptr;
-        p->release();
-    }
-}
 
 GameDataManager::~GameDataManager() {
     delete[] _decryptedData;

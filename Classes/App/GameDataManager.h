@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "App/Singleton.h"
 #include "base/Ref.h"
 
 namespace zuvo {
@@ -16,14 +17,13 @@ struct ZuVoCenterGlobalData {
     unsigned medalId = 0;
 };
 
-class GameDataManager : public engine::Ref {
+class GameDataManager : public engine::Ref, public Singleton<GameDataManager> {
 public:
-    // The first call loads "game/doc/local_string.xml".
-    static GameDataManager* getInstance();
-    static void purgeInstance();
     virtual ~GameDataManager();
 
     bool initGlobalData();
+    // Loads the local strings once the singleton is set.
+    void onInstanceCreated() { initGlobalData(); }
     // False on unreadable/bad XML or a "root" without children; the table is then unchanged.
     bool parseLocalString(const std::string& path);
     // "" when the tag is unknown.
@@ -41,6 +41,7 @@ public:
     const ZuVoCenterGlobalData& getZuVoCenterGlobalData() const { return _centerData; }
 
 private:
+    friend Singleton<GameDataManager>;
     GameDataManager() = default;
 
     unsigned char* _decryptedData = nullptr;

@@ -1,10 +1,7 @@
 #include "App/Interface.h"
 
-#include <new>
-
 #include "App/CommonFunction.h"
 #include "App/GameDataManager.h"
-#include "App/GameManager.h"
 #include "jni/JavaClassPaths.h"
 #include "jni/JniHelper.h"
 
@@ -15,7 +12,7 @@ namespace zuvo {
 
 namespace {
 
-Interface* s_instance = nullptr;
+Interface::PushedVisitExit s_coinCenterPushedExit;
 
 // The membership purchase page; the query tells the host the native side sent the child there.
 constexpr const char* kVipChargeUri = "zuvo://openvipcharge?fromNative=true";
@@ -24,18 +21,7 @@ void finishActivity() { JniHelper::callStaticVoidMethod(jc::kEngineHelper, "fini
 
 } // namespace
 
-Interface* Interface::getInstance() {
-    if (!s_instance) s_instance = new (std::nothrow) Interface();
-    return s_instance;
-}
-
-void Interface::purgeInstance() {
-    delete s_instance;
-    s_instance = nullptr;
-}
-
 Interface::~Interface() {
-    if (s_instance == this) s_instance = nullptr;
 }
 
 // Pages and activity.
@@ -45,15 +31,11 @@ void Interface::exitGame() { finishActivity(); }
 void Interface::exitMedal() { finishActivity(); }
 
 void Interface::exitZuVoCoinCenter() {
-    // The coin centre's pushed-over-scene flag decides once ZuVoCoinCenterControl lands;
-    // until then every visit is a page of its own.
-    bool pushedOverScene = false;
-    if (pushedOverScene) {
-        GameManager::getInstance()->popCoinCenter();
-        return;
-    }
+    if (s_coinCenterPushedExit && s_coinCenterPushedExit()) return;
     finishActivity();
 }
+
+void Interface::setCoinCenterPushedExit(PushedVisitExit exit) { s_coinCenterPushedExit = std::move(exit); }
 
 void Interface::openZuvoCenter(bool flag) {
     JniHelper::callStaticVoidMethod(jc::kBaseActivity, "openZuvoCenter", flag);

@@ -1,16 +1,16 @@
 #pragma once
 // The bridge to the Java host app: every operation calls one static host method.
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "App/Singleton.h"
 #include "base/Ref.h"
 
 namespace zuvo {
 
-class Interface : public engine::Ref {
+class Interface : public engine::Ref, public Singleton<Interface> {
 public:
-    static Interface* getInstance();
-    static void purgeInstance();
     virtual ~Interface();
 
     // Pages and activity.
@@ -18,6 +18,10 @@ public:
     void exitMedal();
     // Pops a coin centre pushed over another module, otherwise ends the page.
     void exitZuVoCoinCenter();
+    // Given by the frame, which knows the modules: ends a coin-centre visit pushed over another
+    // module's scene and answers true, or answers false when the visit is a page of its own.
+    using PushedVisitExit = std::function<bool()>;
+    static void setCoinCenterPushedExit(PushedVisitExit exit);
     void openZuvoCenter(bool flag);
     void openRedirectUri(const std::string& uri, bool flag, bool stay);
     void gotoVipBuyLayer(const std::string& tag);
@@ -90,6 +94,7 @@ public:
     std::string getImgMD5String(const std::string& text);
 
 private:
+    friend Singleton<Interface>;
     Interface() = default;
 };
 

@@ -1,5 +1,7 @@
 #include "App/MedalRecords.h"
 
+#include "App/CommonFunction.h"
+#include "App/Interface.h"
 #include "App/JsonRead.h"
 #include "App/ZuvoLog.h"
 
@@ -104,5 +106,18 @@ IPMedalDetailInfo MedalDetailVO::convertIPMedalDetailInfo() const {
     info.categoryId = static_cast<unsigned>(ipCategoryId);
     return info;
 }
+
+std::string medalPictureUrl(const std::string& pictureUrl) {
+    return pictureUrl + Interface::getInstance()->getDownloadMedalImageSuffixStr();
+}
+
+std::string medalPictureCachePath(unsigned medalId, const std::string& pictureUrl) {
+    if (pictureUrl.empty()) return "";
+    return Interface::getInstance()->getMedalCacheDirectory() + "/" + std::to_string(medalId) + "/" +
+           CommonFunction::MD5(medalPictureUrl(pictureUrl));
+}
+
+std::string medalImageEvent(unsigned medalId) { return "IP_MEDAL_IMAGE_TAG_" + std::to_string(medalId); }
+std::string medalSoundEvent(unsigned medalId) { return "IP_MEDAL_SOUND_TAG_" + std::to_string(medalId); }
 
 } // namespace zuvo

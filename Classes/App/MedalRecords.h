@@ -85,4 +85,14 @@ void from_json(const nlohmann::json& j, MedalDetailVO& medal);
 void from_json(const nlohmann::json& j, MedalCategoryDTO& category);
 void from_json(const nlohmann::json& j, MedalCategoryExtendVO& category);
 
+// The medal picture cache shared by the album's cells, the showcase, the buy pop-up and the
+// exchange rows: the host's medal folder + "/" + id + "/" + MD5 of the URL with the host's
+// picture suffix; "" for an empty URL. A view whose file is missing waits for the download
+// event medalImageEvent(id) (voices: medalSoundEvent(id)).
+std::string medalPictureCachePath(unsigned medalId, const std::string& pictureUrl);
+// The URL a medal picture is downloaded from: the picture URL with the host's suffix.
+std::string medalPictureUrl(const std::string& pictureUrl);
+std::string medalImageEvent(unsigned medalId);
+std::string medalSoundEvent(unsigned medalId);
+
 } // namespace zuvo

@@ -111,6 +111,8 @@ void SoundManager::setFinishCallbackById(unsigned, const std::function<void(unsi
 void SoundManager::setBGMFinishCallback(const std::function<void()>&) {}
 
 void SoundManager::purgeSoundManager() {
+    // Nothing plays without the audio engine; asking for it here would only make one.
+    if (!engine::SimpleAudioEngine::exists()) return;
     audio()->stopBackgroundMusic(true);
     // The id is kept: stopping it again later is harmless.
     if (m_audioId != 0) audio()->stopEffect(m_audioId);

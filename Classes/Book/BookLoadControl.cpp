@@ -14,18 +14,6 @@
 
 namespace zuvo {
 
-BookLoadControl* BookLoadControl::s_instance = nullptr;
-
-BookLoadControl* BookLoadControl::getInstance() {
-    if (!s_instance) s_instance = new BookLoadControl();
-    return s_instance;
-}
-
-void BookLoadControl::purgeInstance() {
-    if (s_instance) s_instance->release();
-    s_instance = nullptr;
-}
-
 BookLoadControl::BookLoadControl() {
     std::string writable = engine::FileUtils::getInstance()->getWritablePath();
     if (!writable.empty() && writable.back() == '/') writable.pop_back();

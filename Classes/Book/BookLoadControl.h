@@ -5,17 +5,13 @@
 #include <vector>
 #include <rapidjson/document.h>
 #include "Book/BookInfo.h"
+#include "App/Singleton.h"
 #include "base/Ref.h"
 
 namespace zuvo {
 
-class BookLoadControl : public engine::Ref {
+class BookLoadControl : public engine::Ref, public Singleton<BookLoadControl> {
 public:
-    static BookLoadControl* getInstance();
-    static void purgeInstance();
-    // Whether the singleton exists, without creating it.
-    static bool hasInstance() { return s_instance != nullptr; }
-
     // Stores the host's book, series, folder and start page. Opens no screen.
     void startPlay(const std::string& bookJson, const std::string& bookFolder, int startPage,
                    const std::string& collectionJson);
@@ -52,9 +48,9 @@ public:
     std::string bookFile(const std::string& name) const { return bookFolder + "/" + name; }
 
 private:
+    friend Singleton<BookLoadControl>;
     BookLoadControl();
     void clampCurrentPage();
-    static BookLoadControl* s_instance;
 };
 
 } // namespace zuvo

@@ -89,15 +89,16 @@ void BookPlayLayer::armStep(const std::shared_ptr<SharedState>& shared, StepFn s
     long long ms = std::max<long long>(0, duration_cast<milliseconds>(due - steady_clock::now()).count());
     TimeUtil::startSchedule(ms, [shared, step, number, due] {
         std::lock_guard<std::recursive_mutex> lock(shared->mutex);
+        BookPlayLayer* layer = shared->layer.get();
         // A step replaced (by a lock-screen control, say) while its wait was ending.
-        if (!shared->layer || number != shared->lastStep) return;
+        if (!layer || number != shared->lastStep) return;
         // A wait that was already running when this step was scheduled ends at its own
         // time and runs this step early: wait for the rest.
         if (steady_clock::now() + milliseconds(10) < due) {
             armStep(shared, step, number, due);
             return;
         }
-        (shared->layer->*step)();
+        (layer->*step)();
     });
 }
 
@@ -269,7 +270,7 @@ void BookPlayLayer::continuePlayNextBook() {
     std::shared_ptr<SharedState> shared = _shared;
     engine::Director::getInstance()->getScheduler()->performFunctionInMainThread([shared, next, folder] {
         std::lock_guard<std::recursive_mutex> lock(shared->mutex);
-        if (shared->layer) shared->layer->requestNextBook(next, folder);
+        if (BookPlayLayer* layer = shared->layer.get()) layer->requestNextBook(next, folder);
     });
 }
 

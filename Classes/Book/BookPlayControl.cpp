@@ -19,18 +19,6 @@
 
 namespace zuvo {
 
-BookPlayControl* BookPlayControl::s_instance = nullptr;
-
-BookPlayControl* BookPlayControl::getInstance() {
-    if (!s_instance) s_instance = new BookPlayControl();
-    return s_instance;
-}
-
-void BookPlayControl::purgeInstance() {
-    if (s_instance) s_instance->release();
-    s_instance = nullptr;
-}
-
 BookPlayControl::~BookPlayControl() = default;
 
 std::string BookPlayControl::soundFilePath(const std::string& name) const {

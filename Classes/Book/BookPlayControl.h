@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "Book/BookInfo.h"
+#include "App/Singleton.h"
 #include "base/Ref.h"
 
 namespace engine {
@@ -15,10 +16,8 @@ namespace zuvo {
 
 class BookPageSprite;
 
-class BookPlayControl : public engine::Ref {
+class BookPlayControl : public engine::Ref, public Singleton<BookPlayControl> {
 public:
-    static BookPlayControl* getInstance();
-    static void purgeInstance();
     ~BookPlayControl() override;
 
     // bookFolder + "/" + name.
@@ -50,9 +49,9 @@ public:
     static constexpr const char* kDecodedTextureKey = "test";
 
 private:
+    friend Singleton<BookPlayControl>;
     BookPlayControl() = default;
     engine::FiniteTimeAction* createFrameAnimation(BookPageSprite* sprite, const BookPageAnimationPropertyModel& p);
-    static BookPlayControl* s_instance;
     std::string _soundKey;
 };
 

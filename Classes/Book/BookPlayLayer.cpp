@@ -60,7 +60,7 @@ void SliderEx::setRatio(float r) {
 // --- BookPlayLayer -----------------------------------------------------------
 
 BookPlayLayer::BookPlayLayer() : _soundId(AudioEngine::INVALID_AUDIO_ID), _shared(std::make_shared<SharedState>()) {
-    _shared->layer = this;
+    _shared->layer = _life.watch();
     auto* control = BookLoadControl::getInstance();
     _pageIndex = control->currentPage;
     _pageCount = static_cast<int>(control->detail.pages.size());
@@ -73,7 +73,7 @@ BookPlayLayer::BookPlayLayer() : _soundId(AudioEngine::INVALID_AUDIO_ID), _share
 BookPlayLayer::~BookPlayLayer() {
     // Waits for a step in progress; steps still queued then find no screen.
     auto lock = lockState();
-    _shared->layer = nullptr;
+    _life.end();
 }
 
 bool BookPlayLayer::init() {

@@ -8,6 +8,7 @@
 #include <string>
 #include "Book/BookBaseLayer.h"
 #include "Book/BookInfo.h"
+#include "base/LifeToken.h"
 #include "ui/Slider.h"
 
 namespace engine {
@@ -102,10 +103,10 @@ public:
 
 private:
     // The screen's one lock, shared with the steps queued on other threads: a step that
-    // outlives the screen finds `layer` cleared and does nothing.
+    // outlives the screen finds `layer` ended (under the lock) and does nothing.
     struct SharedState {
         std::recursive_mutex mutex;
-        BookPlayLayer* layer = nullptr;
+        engine::LifeToken<BookPlayLayer>::Watch layer;
         // Counts the steps scheduled; only the latest may run.
         unsigned long long lastStep = 0;
     };
@@ -171,6 +172,7 @@ private:
     bool _skipNextFinish = false;
     int _nextBookIndex = 0;
 
+    engine::LifeToken<BookPlayLayer> _life{this};
     std::shared_ptr<SharedState> _shared;
     // The page node still shows the book read before a next book started in the background.
     bool _pageNodeStale = false;

@@ -236,8 +236,9 @@ void BookPrepareLayer::updateProgress(float value) {
 
 void BookPrepareLayer::requestQuestionDetail() {
     std::string path = "/book2/getQuestionsDetail.json?bookId=" + std::to_string(BookLoadControl::getInstance()->book.bookId);
-    // The layer is passed along but never used by the reply: it may be gone by then.
-    NetworkManager::getInstance()->SendHttpRequest("getQuestionsDetail", path, &BookPrepareLayer::questionCallback, this);
+    // The reply fills the book's quiz and touches no screen, so it carries no user pointer.
+    NetworkManager::getInstance()->SendHttpRequest("getQuestionsDetail", path, &BookPrepareLayer::questionCallback,
+                                                   nullptr);
 }
 
 void BookPrepareLayer::questionCallback(const char*, bool ok, nlohmann::json& data, const char*, void*) {

@@ -65,9 +65,8 @@ void StartSceneWin32::requestBookList() {
     request->setUrl("http://" + s_server + "/book_list.json");
     request->setRequestType(engine::network::HttpRequest::Type::GET);
     // The reply may come after the scene has gone.
-    std::weak_ptr<bool> alive = _alive;
-    request->setResponseCallback([this, alive](engine::network::HttpClient* c, engine::network::HttpResponse* r) {
-        if (!alive.expired()) onHttpRequestBookCompleted(c, r);
+    request->setResponseCallback([life = _life.watch()](engine::network::HttpClient* c, engine::network::HttpResponse* r) {
+        if (StartSceneWin32* scene = life.get()) scene->onHttpRequestBookCompleted(c, r);
     });
     engine::network::HttpClient::getInstance()->send(request);
     request->release();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "Book/BookInfo.h"
+#include "base/LifeToken.h"
 #include "scene/Scene.h"
 
 namespace engine {
@@ -41,7 +42,7 @@ private:
     engine::ui::ListView* _list = nullptr;
     std::vector<BookInfo> _books;
     std::map<int, std::string> _bookJson;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    engine::LifeToken<StartSceneWin32> _life{this};
 };
 
 } // namespace zuvo

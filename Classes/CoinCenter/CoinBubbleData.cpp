@@ -8,18 +8,7 @@
 namespace zuvo {
 
 const CoinBubbleModel CoinBubbleModel::INVALID_BUBBLE(-1, 0, 0, false);
-CoinBubbleData* CoinBubbleData::m_pInstance = nullptr;
 unsigned CoinBubbleData::m_unMaxCount = 0;
-
-CoinBubbleData* CoinBubbleData::getInstance() {
-    if (!m_pInstance) m_pInstance = new (std::nothrow) CoinBubbleData();
-    return m_pInstance;
-}
-
-void CoinBubbleData::destroyInstance() {
-    delete m_pInstance;
-    m_pInstance = nullptr;
-}
 
 void CoinBubbleData::receiveBubbleData(const nlohmann::json& list, long long currentTimeMs) {
     bubbles.clear();

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "App/Singleton.h"
+
 namespace zuvo {
 
 struct CoinBubbleModel {
@@ -29,13 +31,11 @@ struct sBubble {
     int status = 0;
 };
 
-class CoinBubbleData {
+class CoinBubbleData : public Singleton<CoinBubbleData> {
+    friend Singleton<CoinBubbleData>;
 public:
     static constexpr unsigned kMaxBubbles = 5;
 
-    static CoinBubbleData* getInstance();
-    static bool hasInstance() { return m_pInstance != nullptr; }
-    static void destroyInstance();
     virtual ~CoinBubbleData() = default;
 
     // Rebuilds the list from a reply's "bubble" array, sorted by remaining seconds.
@@ -56,7 +56,6 @@ public:
 
 private:
     CoinBubbleData() { bubbles.reserve(4); }
-    static CoinBubbleData* m_pInstance;
 };
 
 } // namespace zuvo

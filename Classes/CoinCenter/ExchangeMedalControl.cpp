@@ -111,8 +111,6 @@ void onGiftInfo(const char* tag, bool ok, nlohmann::json& data, const char*, voi
 
 } // namespace
 
-ExchangeMedalControl* ExchangeMedalControl::s_instance = nullptr;
-
 ExchangeMedalControl::ExchangeMedalControl() {
     if (!engine::Director::exists()) return;
     _accountListener = engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
@@ -124,16 +122,6 @@ ExchangeMedalControl::~ExchangeMedalControl() {
     if (!_accountListener) return;
     if (engine::Director::exists()) engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_accountListener);
     _accountListener->release();
-}
-
-ExchangeMedalControl* ExchangeMedalControl::getInstance() {
-    if (!s_instance) s_instance = new (std::nothrow) ExchangeMedalControl();
-    return s_instance;
-}
-
-void ExchangeMedalControl::purgeInstance() {
-    delete s_instance;
-    s_instance = nullptr;
 }
 
 std::string ExchangeMedalControl::categoryIdsQuery(const std::vector<unsigned>& ids) {
@@ -244,10 +232,7 @@ const MedalGiftBoxModel* ExchangeMedalControl::getGiftBoxByLevelId(unsigned leve
 std::string ExchangeMedalControl::getMedalImagePath(unsigned id) const {
     const IPMedalItemInfo* medal = getMedalItemInfoByMedalId(id);
     if (!medal) return "";
-    const std::string& picture = medal->isGain == 1 ? medal->gainImg : medal->unGainImg;
-    if (picture.empty()) return "";
-    const std::string url = picture + Interface::getInstance()->getDownloadMedalImageSuffixStr();
-    return cacheFolder(id) + CommonFunction::MD5(url);
+    return medalPictureCachePath(id, medal->isGain == 1 ? medal->gainImg : medal->unGainImg);
 }
 
 std::string ExchangeMedalControl::getMedalSoundPath(unsigned id, bool ungained) const {

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "App/Singleton.h"
 #include "CoinCenter/ExchangeMedalRecords.h"
 
 namespace engine {
@@ -16,11 +17,9 @@ class EventListenerCustom;
 
 namespace zuvo {
 
-class ExchangeMedalControl {
+class ExchangeMedalControl : public Singleton<ExchangeMedalControl> {
+    friend Singleton<ExchangeMedalControl>;
 public:
-    static ExchangeMedalControl* getInstance();
-    static bool hasInstance() { return s_instance != nullptr; }
-    static void purgeInstance();
     virtual ~ExchangeMedalControl();
 
     // GET "/ipmedal/getIPCategoryList.json", then the medals of every category.
@@ -67,7 +66,6 @@ public:
 
 private:
     ExchangeMedalControl();
-    static ExchangeMedalControl* s_instance;
     engine::EventListenerCustom* _accountListener = nullptr;
 };
 

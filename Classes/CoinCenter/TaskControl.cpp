@@ -119,18 +119,6 @@ WeakCoinsModel* WeakCoinsModel::create(unsigned level, unsigned coins) {
     return model;
 }
 
-TaskControl* TaskControl::s_instance = nullptr;
-
-TaskControl* TaskControl::getInstance() {
-    if (!s_instance) s_instance = new (std::nothrow) TaskControl();
-    return s_instance;
-}
-
-void TaskControl::purgeInstance() {
-    delete s_instance;
-    s_instance = nullptr;
-}
-
 void TaskControl::requestTaskInfo() { coinrequest::send("requestTaskInfo", kInfoTag, kInfoPath, onTaskInfo); }
 
 void TaskControl::requestGetTaskReward(const std::string& taskKey) {

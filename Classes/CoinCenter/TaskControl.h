@@ -4,15 +4,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "App/Singleton.h"
 #include "CoinCenter/TaskRecords.h"
 
 namespace zuvo {
 
-class TaskControl {
+class TaskControl : public Singleton<TaskControl> {
+    friend Singleton<TaskControl>;
 public:
-    static TaskControl* getInstance();
-    static bool hasInstance() { return s_instance != nullptr; }
-    static void purgeInstance();
     virtual ~TaskControl() = default;
 
     // GET "/coin/task/daily/info.json"; posts "requestEveryDayTaskTag".
@@ -39,7 +38,6 @@ public:
 
 private:
     TaskControl() = default;
-    static TaskControl* s_instance;
 };
 
 } // namespace zuvo

@@ -18,18 +18,6 @@ constexpr const char* kMainPagePath = "/coin/task/index.json";
 constexpr const char* kMainPageTag = "requestMainPageDataMsg";
 } // namespace
 
-ZuVoCoinCenterControl* ZuVoCoinCenterControl::s_instance = nullptr;
-
-ZuVoCoinCenterControl* ZuVoCoinCenterControl::getInstance() {
-    if (!s_instance) s_instance = new (std::nothrow) ZuVoCoinCenterControl();
-    return s_instance;
-}
-
-void ZuVoCoinCenterControl::purgeInstance() {
-    delete s_instance;
-    s_instance = nullptr;
-}
-
 void ZuVoCoinCenterControl::requestMainPageData() {
     coinrequest::send("requestMainPageData", kMainPageTag, kMainPagePath, onMainPageData);
 }
@@ -47,10 +35,14 @@ void ZuVoCoinCenterControl::onMainPageData(const char* tag, bool ok, nlohmann::j
 
 void ZuVoCoinCenterControl::exitZuVoCoinCenter() {
     Interface::getInstance()->updateUserDetail();
+    purgeData();
+}
+
+void ZuVoCoinCenterControl::purgeData() {
     ExchangeMedalControl::purgeInstance();
     TaskControl::purgeInstance();
-    CoinBubbleData::destroyInstance();
-    ZuvoCoinData::destroyInstance();
+    CoinBubbleData::purgeInstance();
+    ZuvoCoinData::purgeInstance();
     coinrequest::releaseAll();
     purgeInstance();
 }

@@ -3,13 +3,13 @@
 // and the medal whose exchange opens first.
 #include <nlohmann/json.hpp>
 
+#include "App/Singleton.h"
+
 namespace zuvo {
 
-class ZuVoCoinCenterControl {
+class ZuVoCoinCenterControl : public Singleton<ZuVoCoinCenterControl> {
+    friend Singleton<ZuVoCoinCenterControl>;
 public:
-    static ZuVoCoinCenterControl* getInstance();
-    static bool hasInstance() { return s_instance != nullptr; }
-    static void purgeInstance();
     virtual ~ZuVoCoinCenterControl() = default;
 
     void setCurExchangeMedalId(unsigned id) { curExchangeMedalId = id; }
@@ -21,6 +21,8 @@ public:
     // Ends the visit's data side: tells the host, then purges the exchange, task, bubble and
     // coin data and this record. Purges only what exists.
     static void exitZuVoCoinCenter();
+    // The purges of the exit without telling the host (the frame's teardown of every module).
+    static void purgeData();
 
     int visitSeconds = 0;
     bool pushedOverScene = false;
@@ -28,7 +30,6 @@ public:
 
 private:
     ZuVoCoinCenterControl() = default;
-    static ZuVoCoinCenterControl* s_instance;
 };
 
 } // namespace zuvo

@@ -6,18 +6,6 @@
 
 namespace zuvo {
 
-ZuvoCoinData* ZuvoCoinData::m_pInstance = nullptr;
-
-ZuvoCoinData* ZuvoCoinData::getInstance() {
-    if (!m_pInstance) m_pInstance = new (std::nothrow) ZuvoCoinData();
-    return m_pInstance;
-}
-
-void ZuvoCoinData::destroyInstance() {
-    delete m_pInstance;
-    m_pInstance = nullptr;
-}
-
 unsigned ZuvoCoinData::getLvByCoinCount(unsigned coins) {
     if (coins == 0) return 0;
     if (coins <= 5) return 1;

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "App/Singleton.h"
+
 namespace zuvo {
 
 struct ZuvoCoinModel {
@@ -17,11 +19,9 @@ struct ZuvoCoinModel {
     unsigned vipCoin = 0;    // coins waiting in the membership bubble
 };
 
-class ZuvoCoinData {
+class ZuvoCoinData : public Singleton<ZuvoCoinData> {
+    friend Singleton<ZuvoCoinData>;
 public:
-    static ZuvoCoinData* getInstance();
-    static bool hasInstance() { return m_pInstance != nullptr; }
-    static void destroyInstance();
     virtual ~ZuvoCoinData() = default;
 
     // Keys found in the main-page reply overwrite the held record; if reading throws, nothing
@@ -38,7 +38,6 @@ public:
 
 private:
     ZuvoCoinData() = default;
-    static ZuvoCoinData* m_pInstance;
     ZuvoCoinModel _model;
 };
 

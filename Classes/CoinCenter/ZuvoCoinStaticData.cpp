@@ -6,6 +6,7 @@
 
 #include "App/CommonFunction.h"
 #include "App/SetProperty.h"
+#include "App/ZuvoCoinSound.h"
 
 namespace zuvo {
 
@@ -28,11 +29,17 @@ bool readRows(const std::string& path, const std::function<void(tinyxml2::XMLEle
 } // namespace
 
 ZuvoCoinStaticData* ZuvoCoinStaticData::getInstance() {
-    if (!m_pInstance) m_pInstance = new ZuvoCoinStaticData();
+    if (!m_pInstance) {
+        m_pInstance = new ZuvoCoinStaticData();
+        // The coin sounds are heard wherever they are asked for while the tables are held.
+        ZuvoCoinSound::setTable([](const std::string& name) { return m_pInstance->getSoundByName(name); });
+    }
     return m_pInstance;
 }
 
-void ZuvoCoinStaticData::destroyInstance() {
+void ZuvoCoinStaticData::purgeInstance() {
+    if (!m_pInstance) return;
+    ZuvoCoinSound::setTable(nullptr);
     delete m_pInstance;
     m_pInstance = nullptr;
 }

@@ -27,7 +27,7 @@ class ZuvoCoinStaticData {
 public:
     static ZuvoCoinStaticData* getInstance();
     static bool hasInstance() { return m_pInstance != nullptr; }
-    static void destroyInstance();
+    static void purgeInstance();
     virtual ~ZuvoCoinStaticData() = default;
 
     // "data_doc/zuvo_speak_ani.xml", "data_doc/coin_sound.xml", "data_doc/vip_coin.xml" in

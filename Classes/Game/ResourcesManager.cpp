@@ -27,24 +27,11 @@ void removeIfPresent(const std::string& path) {
 }
 } // namespace
 
-ResourcesManager* ResourcesManager::s_instance = nullptr;
-
-ResourcesManager* ResourcesManager::getInstance() {
-    if (!s_instance) s_instance = new ResourcesManager();
-    return s_instance;
-}
-
-void ResourcesManager::purgeInstance() {
-    delete s_instance;
-    s_instance = nullptr;
-}
-
 ResourcesManager::ResourcesManager()
     : resourceFolder(engine::FileUtils::getInstance()->getWritablePath()), versionModel(new ResourcesVersionModel()) {}
 
 ResourcesManager::~ResourcesManager() {
     delete versionModel;
-    if (s_instance == this) s_instance = nullptr;
 }
 
 void ResourcesManager::requestRoomResVersionInfo() {

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "App/Singleton.h"
 #include "base/Ref.h"
 
 namespace zuvo {
@@ -18,12 +19,8 @@ struct ResourcesVersionModel {
     std::string md5Sum;
 };
 
-class ResourcesManager : public engine::Ref {
+class ResourcesManager : public engine::Ref, public Singleton<ResourcesManager> {
 public:
-    static ResourcesManager* getInstance();
-    static void purgeInstance();
-    // Whether the singleton exists, without creating it (the downloader runs in book mode too).
-    static bool hasInstance() { return s_instance != nullptr; }
     virtual ~ResourcesManager();
 
     // GET "/game/resources/init.json?version=<stored currentVersion>", tag "requestGameResVersionTag".
@@ -66,10 +63,10 @@ public:
     std::string packageName;
 
 private:
+    friend Singleton<ResourcesManager>;
     ResourcesManager();
     ResourcesManager(const ResourcesManager&) = delete;
     ResourcesManager& operator=(const ResourcesManager&) = delete;
-    static ResourcesManager* s_instance;
 };
 
 } // namespace zuvo

@@ -38,20 +38,6 @@ MedalCategoryExtendVO emptyCategory(int id, const char* nameKey) {
 
 } // namespace
 
-MedalControl* MedalControl::s_instance = nullptr;
-
-MedalControl* MedalControl::getInstance() {
-    if (!s_instance) s_instance = new (std::nothrow) MedalControl();
-    return s_instance;
-}
-
-void MedalControl::purgeInstance() {
-    if (!s_instance) return;
-    MedalControl* control = s_instance;
-    s_instance = nullptr;
-    control->release();
-}
-
 void MedalControl::exitMedal() {
     // Teardown never makes a singleton again: the request client may be gone already.
     if (NetworkManager::hasInstance()) NetworkManager::getInstance()->CancelAllHttpRequest();

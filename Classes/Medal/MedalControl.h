@@ -8,14 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "App/Singleton.h"
 #include "Medal/MedalCategoryVO.h"
 #include "base/Ref.h"
 
-class MedalControl : public engine::Ref {
+class MedalControl : public engine::Ref, public zuvo::Singleton<MedalControl> {
+    friend zuvo::Singleton<MedalControl>;
 public:
-    static MedalControl* getInstance();
-    static bool hasInstance() { return s_instance != nullptr; }
-    static void purgeInstance();
     // Cancels the pending requests and ends the album's data; touches only what still exists.
     static void exitMedal();
 
@@ -46,5 +45,4 @@ public:
 
 private:
     MedalControl() = default;
-    static MedalControl* s_instance;
 };

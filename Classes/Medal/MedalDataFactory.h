@@ -1,11 +1,11 @@
 #pragma once
 // The album's settings: the category it opens on, and whether it skips the opening book.
-class MedalDataFactory {
-public:
-    static MedalDataFactory* getInstance();
-    static bool hasInstance() { return s_instance != nullptr; }
-    static void purgeInstance();
+#include "App/Singleton.h"
 
+class MedalDataFactory : public zuvo::Singleton<MedalDataFactory> {
+    friend zuvo::Singleton<MedalDataFactory>;
+
+public:
     int getDefaultCategoryId() const { return _defaultCategoryId; }
     void setDefaultCategoryId(int id) { _defaultCategoryId = id; }
     bool getIgnoreOpenMedalAniamte() const { return _ignoreOpenMedalAniamte; }
@@ -13,7 +13,6 @@ public:
 
 private:
     MedalDataFactory() = default;
-    static MedalDataFactory* s_instance;
     int _defaultCategoryId = 0;
     bool _ignoreOpenMedalAniamte = false;
 };

@@ -122,21 +122,6 @@ void NotifyingDownLoad::onTaskEnded(const DownloadTask& task, bool ok) {
 
 // --- ImageDownLoad ---
 
-ImageDownLoad* ImageDownLoad::s_instance = nullptr;
-
-ImageDownLoad* ImageDownLoad::getInstance() {
-    if (!s_instance) s_instance = new ImageDownLoad();
-    return s_instance;
-}
-
-void ImageDownLoad::purgeInstance() {
-    ImageDownLoad* old = s_instance;
-    s_instance = nullptr;
-    if (old) old->release();
-}
-
-ImageDownLoad::~ImageDownLoad() {
-    if (s_instance == this) s_instance = nullptr;
-}
+ImageDownLoad::~ImageDownLoad() = default;
 
 } // namespace zuvo

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "App/Singleton.h"
 #include "base/Ref.h"
 
 namespace engine { namespace network { class Downloader; struct DownloadTask; } }
@@ -87,11 +88,8 @@ private:
     std::mutex _pendingMutex;
 };
 
-class ImageDownLoad : public NotifyingDownLoad {
+class ImageDownLoad : public NotifyingDownLoad, public Singleton<ImageDownLoad> {
 public:
-    static ImageDownLoad* getInstance();
-    static void purgeInstance();
-    static bool hasInstance() { return s_instance != nullptr; }
     ~ImageDownLoad() override;
 
     void downloadImage(const std::string& url, const std::string& localPath, const std::string& notifyName) {
@@ -101,9 +99,9 @@ public:
     void cancelLoadImage(const std::string& url) { cancel(url); }
 
 private:
+    friend Singleton<ImageDownLoad>;
     ImageDownLoad() = default;
-    bool isCurrent() const override { return s_instance == this; }
-    static ImageDownLoad* s_instance;
+    bool isCurrent() const override { return isInstance(this); }
 };
 
 } // namespace zuvo

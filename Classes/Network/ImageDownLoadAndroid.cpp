@@ -12,28 +12,13 @@ using engine::network::DownloadTask;
 
 namespace zuvo {
 
-ImageDownLoadAndroid* ImageDownLoadAndroid::s_instance = nullptr;
-
-ImageDownLoadAndroid* ImageDownLoadAndroid::getInstance() {
-    if (!s_instance) s_instance = new ImageDownLoadAndroid();
-    return s_instance;
-}
-
-void ImageDownLoadAndroid::purgeInstance() {
-    ImageDownLoadAndroid* old = s_instance;
-    s_instance = nullptr;
-    if (old) old->release();
-}
-
 ImageDownLoadAndroid::ImageDownLoadAndroid() {
     auto& d = _queue.downloader();
     d.onFileTaskSuccess = [this](const DownloadTask& task) { onTaskEnded(task, true); };
     d.onTaskError = [this](const DownloadTask& task, int, int, const std::string&) { onTaskEnded(task, false); };
 }
 
-ImageDownLoadAndroid::~ImageDownLoadAndroid() {
-    if (s_instance == this) s_instance = nullptr;
-}
+ImageDownLoadAndroid::~ImageDownLoadAndroid() = default;
 
 std::string ImageDownLoadAndroid::keyOf(const engine::ui::ImageView* view) {
     char buf[32];
@@ -180,7 +165,7 @@ void ImageDownLoadAndroid::onTaskEnded(const DownloadTask& task, bool ok) {
             for (const std::string& key : keys) _callbacks.erase(key);
         }
     }
-    if (s_instance == this) {
+    if (isInstance(this)) {
         _queue.finished(url);
         startQueued();
     }

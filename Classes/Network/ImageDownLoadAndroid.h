@@ -14,15 +14,14 @@
 
 namespace engine { namespace ui { class ImageView; } }
 
+#include "App/Singleton.h"
+
 namespace zuvo {
 
-class ImageDownLoadAndroid : public engine::Ref {
+class ImageDownLoadAndroid : public engine::Ref, public Singleton<ImageDownLoadAndroid> {
 public:
     using LoadCallback = std::function<void(const std::string& url, const std::string& path, bool ok)>;
 
-    static ImageDownLoadAndroid* getInstance();
-    static void purgeInstance();
-    static bool hasInstance() { return s_instance != nullptr; }
     ~ImageDownLoadAndroid() override;
 
     // The local file when it exists, else a download.
@@ -40,6 +39,7 @@ public:
     static std::string keyOf(const engine::ui::ImageView* view);
 
 private:
+    friend Singleton<ImageDownLoadAndroid>;
     ImageDownLoadAndroid();
     void startQueued();
     // Loads a file already on disk into the view, which then waits for nothing else.
@@ -48,7 +48,6 @@ private:
     // Under the key-list mutex.
     void forgetKeyLocked(const std::string& key);
 
-    static ImageDownLoadAndroid* s_instance;
     DownloadQueue _queue;
     std::map<std::string, std::string> _paths;  // URL -> local path
     std::mutex _pathsMutex;

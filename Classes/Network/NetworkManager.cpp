@@ -23,8 +23,6 @@ using engine::network::HttpResponse;
 
 namespace zuvo {
 
-NetworkManager* NetworkManager::s_pNetworkManager = nullptr;
-
 namespace {
 
 // Serialises every whole send.
@@ -105,20 +103,8 @@ Pointer takeOut(std::map<std::string, Pointer>& table, std::mutex& mutex, const 
 
 } // namespace
 
-NetworkManager* NetworkManager::getInstance() {
-    if (!s_pNetworkManager) s_pNetworkManager = new NetworkManager();
-    return s_pNetworkManager;
-}
-
-void NetworkManager::purgeInstance() {
-    NetworkManager* old = s_pNetworkManager;
-    s_pNetworkManager = nullptr;
-    delete old;
-}
-
 NetworkManager::~NetworkManager() {
     HttpClient::destroyInstance();
-    if (s_pNetworkManager == this) s_pNetworkManager = nullptr;
 }
 
 int NetworkManager::SendHttpRequest(const std::string& tag, const std::string& path, ServerReplyCallback cb,
@@ -219,9 +205,9 @@ int NetworkManager::SendHttpRequestHelper(const std::string& tag, const std::str
         request->setRequestType(HttpRequest::Type::GET);
     }
     request->setTag(tag);
-    request->setResponseCallback([this](HttpClient* client, HttpResponse* response) {
+    request->setResponseCallback([life = _life.watch()](HttpClient* client, HttpResponse* response) {
         // A purged client destroys the HTTP client too, so this is only a guard.
-        if (s_pNetworkManager == this) OnHttpRequestCompleted(client, response);
+        if (NetworkManager* self = life.get()) self->OnHttpRequestCompleted(client, response);
     });
     HttpClient::getInstance()->send(request);
     request->release();
@@ -270,9 +256,10 @@ void NetworkManager::OnHttpRequestCompleted(HttpClient*, HttpResponse* response)
             }
             if (cb) {
                 ZLOGD("OnHttpRequestCompleted  %s success,data:%s", tag.c_str(), body.c_str());
+                const auto life = _life.watch();
                 cb(tag.c_str(), ok, data, errorText.c_str(), userData);
                 // The callback may have purged us (a screen leaving): nothing of ours is left.
-                if (s_pNetworkManager != this) {
+                if (!life.alive()) {
                     hideOverlay();
                     return;
                 }

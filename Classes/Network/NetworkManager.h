@@ -15,6 +15,9 @@
 
 namespace engine { namespace network { class HttpClient; class HttpResponse; } }
 
+#include "App/Singleton.h"
+#include "base/LifeToken.h"
+
 namespace zuvo {
 
 typedef void (*ServerReplyCallback)(const char* tag, bool ok, nlohmann::json& data, const char* errorText,
@@ -28,7 +31,7 @@ public:
     virtual int getMessageBoxType() const = 0;
 };
 
-class NetworkManager {
+class NetworkManager : public Singleton<NetworkManager> {
 public:
     static constexpr const char* kErrorEvent = "httpRequestErrorTag";
     // Results of the send operations.
@@ -36,11 +39,7 @@ public:
     static constexpr int kInvalid = -6;
     static constexpr int kPending = -14;
 
-    static NetworkManager* getInstance();
     // Also destroys the engine's HTTP client: replies still in flight call nothing.
-    static void purgeInstance();
-    // Whether the singleton exists, without creating it.
-    static bool hasInstance() { return s_pNetworkManager != nullptr; }
     virtual ~NetworkManager();
 
     // GET. 0 when sent, -6 for an empty tag, -14 when the tag is already pending.
@@ -70,8 +69,10 @@ public:
     bool isPending(const std::string& tag);
 
 private:
+    friend Singleton<NetworkManager>;
     NetworkManager() = default;
-    static NetworkManager* s_pNetworkManager;
+    // Watched by replies in flight and across a reply callback, which may purge the client.
+    engine::LifeToken<NetworkManager> _life{this};
     std::map<std::string, ServerReplyCallback> _callbacks;
     std::mutex _callbackMutex;
     std::map<std::string, void*> _userData;

@@ -9,19 +9,6 @@
 
 namespace zuvo {
 
-SoundDownLoad* SoundDownLoad::s_instance = nullptr;
-
-SoundDownLoad* SoundDownLoad::getInstance() {
-    if (!s_instance) s_instance = new SoundDownLoad();
-    return s_instance;
-}
-
-void SoundDownLoad::purgeInstance() {
-    SoundDownLoad* old = s_instance;
-    s_instance = nullptr;
-    if (old) old->release();
-}
-
 SoundDownLoad::SoundDownLoad() {
     _queue.downloader().onTaskProgress = [](const engine::network::DownloadTask&, int64_t, int64_t received,
                                             int64_t expected) {
@@ -33,8 +20,6 @@ SoundDownLoad::SoundDownLoad() {
     };
 }
 
-SoundDownLoad::~SoundDownLoad() {
-    if (s_instance == this) s_instance = nullptr;
-}
+SoundDownLoad::~SoundDownLoad() = default;
 
 } // namespace zuvo

@@ -3,15 +3,14 @@
 // every task is posted as "kUpdateDownLoadProgress" with a boxed float from 0 to 1.
 #include "Network/ImageDownLoad.h"
 
+#include "App/Singleton.h"
+
 namespace zuvo {
 
-class SoundDownLoad : public NotifyingDownLoad {
+class SoundDownLoad : public NotifyingDownLoad, public Singleton<SoundDownLoad> {
 public:
     static constexpr const char* kProgressEvent = "kUpdateDownLoadProgress";
 
-    static SoundDownLoad* getInstance();
-    static void purgeInstance();
-    static bool hasInstance() { return s_instance != nullptr; }
     ~SoundDownLoad() override;
 
     void downloadSound(const std::string& url, const std::string& localPath, const std::string& notifyName) {
@@ -21,9 +20,9 @@ public:
     void cancelLoadSound(const std::string& url) { cancel(url); }
 
 private:
+    friend Singleton<SoundDownLoad>;
     SoundDownLoad();
-    bool isCurrent() const override { return s_instance == this; }
-    static SoundDownLoad* s_instance;
+    bool isCurrent() const override { return isInstance(this); }
 };
 
 } // namespace zuvo

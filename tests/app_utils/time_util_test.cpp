@@ -110,6 +110,15 @@ TEST(TimeUtilSchedule, StoppedCallbackNeverRuns) {
     EXPECT_EQ(later.get(), 1);
 }
 
+TEST(TimeUtilSchedule, AStopOnItsOwnCancelsTheWaitingJob) {
+    // No later job follows: only the stop can keep this one from running.
+    Counter stopped;
+    TimeUtil::startSchedule(50, [&] { stopped.bump(); });
+    TimeUtil::stopSchedule();
+    std::this_thread::sleep_for(400ms);
+    EXPECT_EQ(stopped.get(), 0);
+}
+
 TEST(TimeUtilSchedule, ANewerJobReplacesTheWaitingOne) {
     Counter first, second;
     TimeUtil::startSchedule(100, [&] { first.bump(); });

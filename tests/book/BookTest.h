@@ -13,6 +13,7 @@
 #include "App/Interface.h"
 #include "Book/BookLoadControl.h"
 #include "Book/BookPlayControl.h"
+#include "Main/GameManager.h"
 #include "audio/AudioEngine.h"
 #include "base/Utils.h"
 #include "files/FileUtils.h"
@@ -73,14 +74,13 @@ protected:
     }
 
     void TearDown() override {
-        zuvo::BookLoadControl::purgeInstance();
-        zuvo::BookPlayControl::purgeInstance();
+        // The host's end entry's teardown; what outlives an engine run goes once the scenes have.
+        zuvo::GameManager::exitEngine();
         EngineTest::TearDown();
         engine::AudioEngine::end();
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
         engine::TextureCache::getInstance()->removeAllTextures();
-        zuvo::GameDataManager::purgeInstance();
-        zuvo::Interface::purgeInstance();
+        zuvo::GameManager::unloadProgram();
         engine::JniHelper::setHost(nullptr);
     }
 

@@ -13,6 +13,7 @@
 #include "App/Interface.h"
 #include "Book/BookLoadControl.h"
 #include "Book/BookPlayControl.h"
+#include "Main/GameManager.h"
 #include "Network/ImageDownLoad.h"
 #include "Network/NetworkManager.h"
 #include "Network/ResDownLoadManager.h"
@@ -61,17 +62,13 @@ protected:
 
     void TearDown() override {
         if (engine::Director::exists() && director()->getRunningScene()) director()->getRunningScene()->removeAllChildren();
+        // A package worker still running would write into the next test's folder.
         zuvo::ResDownLoadManager::purgeInstance();
         waitUntil([] { return !zuvo::ResDownLoadManager::isDownloading(); });
-        zuvo::ImageDownLoad::purgeInstance();
-        zuvo::NetworkManager::purgeInstance();
-        engine::network::HttpClient::destroyInstance();
-        zuvo::BookLoadControl::purgeInstance();
-        zuvo::BookPlayControl::purgeInstance();
-        zuvo::GameDataManager::purgeInstance();
-        zuvo::Interface::purgeInstance();
+        zuvo::GameManager::exitEngine();
         engine::AudioEngine::end();
         EngineTest::TearDown();
+        zuvo::GameManager::unloadProgram();
         engine::JniHelper::setHost(nullptr);
     }
 

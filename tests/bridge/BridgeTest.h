@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "App/GameManager.h"
+#include "Main/GameManager.h"
 #include "jni/HostCalls.h"
 #include "jni/JniHelper.h"
 #include "scene/Director.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "App/AppDelegate.h"
+#include "Main/AppDelegate.h"
 #include "App/GameDataManager.h"
-#include "App/GameManager.h"
+#include "Main/GameManager.h"
 #include "base/Value.h"
 #include "bridge/BridgeTest.h"
 #include "events/EventDispatcher.h"
@@ -120,7 +120,7 @@ TEST_F(EntriesTest, EngineEndRunsOnceAndOnlyWhileTheDirectorRuns) {
     manager()->runSceneType = 2;
     Java_com_pelu_zuvo_base_ZuvoBaseActivity_nativeEngineEnd(nullptr, nullptr);
     EXPECT_FALSE(director()->isPurgePending());
-    ASSERT_TRUE(GameManager::exists());
+    ASSERT_TRUE(GameManager::hasInstance());
     EXPECT_EQ(manager()->runSceneType, 2);
 
     for (int value : {0, 2}) {
@@ -134,12 +134,12 @@ TEST_F(EntriesTest, EngineEndRunsOnceAndOnlyWhileTheDirectorRuns) {
     Java_com_pelu_zuvo_base_ZuvoBaseActivity_nativeEngineEnd(nullptr, nullptr);
     EXPECT_FALSE(zuvo::isDirectorRunning);
     EXPECT_TRUE(director()->isPurgePending());
-    EXPECT_FALSE(GameManager::exists());
+    EXPECT_FALSE(GameManager::hasInstance());
 
     // The second end finds the flag down and leaves the new GameManager alone.
     manager()->runSceneType = 4;
     Java_com_pelu_zuvo_base_ZuvoBaseActivity_nativeEngineEnd(nullptr, nullptr);
-    ASSERT_TRUE(GameManager::exists());
+    ASSERT_TRUE(GameManager::hasInstance());
     EXPECT_EQ(manager()->runSceneType, 4);
 }
 

@@ -3,20 +3,27 @@
 #include <string>
 #include <vector>
 
-#include "App/AppDelegate.h"
-#include "App/GameManager.h"
+#include "App/CommonFunction.h"
+#include "App/SoundManager.h"
+#include "Main/AppDelegate.h"
+#include "Main/GameManager.h"
+#include "Network/ImageDownLoad.h"
 #include "Network/ImageDownLoadAndroid.h"
 #include "Network/NetworkManager.h"
 #include "Network/SoundDownLoad.h"
+#include "audio/AudioEngine.h"
+#include "audio/SimpleAudioEngine.h"
 #include "base/ResourcesDecode.h"
 #include "bridge/BridgeTest.h"
 #include "events/EventDispatcher.h"
 #include "files/FileUtils.h"
 #include "jni/AndroidRenderer.h"
 #include "jni/AppInit.h"
+#include "network/HttpClient.h"
 #include "scene/Application.h"
 #include "scene/GLView.h"
 #include "support/ResourceEncoder.h"
+#include "ui/layout/LayoutLoader.h"
 
 using engine::AndroidRenderer;
 using engine::Director;
@@ -242,6 +249,26 @@ TEST_F(StartupTest, OnlyResumesAfterTheFirstPostTheForegroundEvent) {
     EXPECT_EQ(countEvents("kEnterForegroundEvent", [] { AndroidRenderer::resume(); }), 1);
 }
 
+TEST_F(StartupTest, SoundsPauseInTheBackgroundAndResumeInTheForeground) {
+    launch(1);
+    const std::string tone = std::string(ZUVO_TEST_FIXTURES) + "/audio/tone_3s.wav";
+    zuvo::SoundManager::playBackgroundMusicDirect(tone, true);
+    const unsigned effect = zuvo::SoundManager::playEffectDirect(tone, true);
+    auto* audio = engine::SimpleAudioEngine::getInstance();
+    ASSERT_TRUE(audio->isBackgroundMusicPlaying());
+    ASSERT_TRUE(audio->isEffectPlaying(effect));
+
+    AndroidRenderer::pause();
+    EXPECT_TRUE(audio->isBackgroundMusicPaused());
+    EXPECT_TRUE(audio->isEffectPaused(effect));
+
+    AndroidRenderer::resume();
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    EXPECT_TRUE(audio->isEffectPlaying(effect));
+    engine::SimpleAudioEngine::end();
+    engine::AudioEngine::end();
+}
+
 TEST_F(StartupTest, AResumeBeforeTheSurfaceDoesNotSwallowALaterOne) {
     noEngineYet();
     AndroidRenderer::resume();  // no view yet: nothing
@@ -287,8 +314,8 @@ TEST_F(StartupTest, ExitEngineWithNoModulesEndsTheEngine) {
     zuvo::NetworkManager::getInstance();
     zuvo::SoundDownLoad::getInstance();
     zuvo::ImageDownLoadAndroid::getInstance();
-    manager()->exitEngine();
-    EXPECT_FALSE(GameManager::exists());
+    GameManager::exitEngine();
+    EXPECT_FALSE(GameManager::hasInstance());
     EXPECT_FALSE(zuvo::NetworkManager::hasInstance());
     EXPECT_FALSE(zuvo::SoundDownLoad::hasInstance());
     EXPECT_FALSE(zuvo::ImageDownLoadAndroid::hasInstance());
@@ -296,7 +323,39 @@ TEST_F(StartupTest, ExitEngineWithNoModulesEndsTheEngine) {
     EXPECT_TRUE(director()->isPurgePending());
     frames(1);
     EXPECT_FALSE(Director::exists());
-    EXPECT_FALSE(GameManager::exists());
+    EXPECT_FALSE(GameManager::hasInstance());
+}
+
+TEST_F(StartupTest, ExitEngineLeavesNothingItOwnsAlive) {
+    launch(1);
+    // The HTTP client alone: the request client would take it down with itself.
+    engine::network::HttpClient::getInstance();
+    engine::LayoutLoader::getInstance();
+    zuvo::CommonFunction::getThreadPool();
+    zuvo::ImageDownLoadAndroid::getInstance();
+    zuvo::ImageDownLoad::getInstance();
+    zuvo::SoundDownLoad::getInstance();
+    const std::string tone = std::string(ZUVO_TEST_FIXTURES) + "/audio/tone_3s.wav";
+    zuvo::SoundManager::playBackgroundMusicDirect(tone, true);
+    const int music = engine::SimpleAudioEngine::getInstance()->getBackgroundMusicId();
+    ASSERT_NE(music, -1);
+    const std::size_t cached = engine::AudioEngine::getCachedFileCount();
+    ASSERT_GE(cached, 1u);
+
+    GameManager::exitEngine();
+    EXPECT_FALSE(engine::network::HttpClient::exists());
+    EXPECT_FALSE(engine::LayoutLoader::exists());
+    // The sound layer's purge stops the music and lets its data go; its end drops the engine.
+    EXPECT_NE(engine::AudioEngine::getState(music), engine::AudioEngine::AudioState::PLAYING);
+    EXPECT_EQ(engine::AudioEngine::getCachedFileCount(), cached - 1);
+    EXPECT_FALSE(engine::SimpleAudioEngine::exists());
+    EXPECT_FALSE(zuvo::CommonFunction::hasThreadPool());
+    EXPECT_FALSE(zuvo::ImageDownLoadAndroid::hasInstance());
+    EXPECT_FALSE(zuvo::ImageDownLoad::hasInstance());
+    EXPECT_FALSE(zuvo::SoundDownLoad::hasInstance());
+    EXPECT_FALSE(GameManager::hasInstance());
+    EXPECT_TRUE(director()->isPurgePending());
+    engine::AudioEngine::end();
 }
 
 TEST_F(StartupTest, ImmediatePurgeOnlyWithAPendingEnd) {
@@ -304,7 +363,7 @@ TEST_F(StartupTest, ImmediatePurgeOnlyWithAPendingEnd) {
     director()->purgeImmediately();
     ASSERT_TRUE(Director::exists());
     EXPECT_NE(view(), nullptr);
-    manager()->exitEngine();
+    GameManager::exitEngine();
     GLView* v = view();
     v->retain();
     Director::getInstance()->purgeImmediately();

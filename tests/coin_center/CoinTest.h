@@ -48,7 +48,7 @@ protected:
     }
     void teardownSingletons() override {
         zuvo::ZuVoCoinCenterControl::exitZuVoCoinCenter();
-        zuvo::ZuvoCoinStaticData::destroyInstance();
+        zuvo::ZuvoCoinStaticData::purgeInstance();
         zuvo::NetworkManager::purgeInstance();
     }
     std::string cacheDir() const { return writablePath() + "medal"; }

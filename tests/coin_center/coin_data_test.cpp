@@ -5,7 +5,7 @@
 #include "CoinCenter/CoinBubbleData.h"
 #include "CoinCenter/ZuvoCoinControl.h"
 #include "CoinCenter/ZuvoCoinData.h"
-#include "CoinCenter/ZuvoCoinSound.h"
+#include "App/ZuvoCoinSound.h"
 #include "coin_center/CoinTest.h"
 #include "support/TestFiles.h"
 

@@ -80,6 +80,27 @@ TEST_F(ResourcesDecodeTest, EncodedDataDecodesToZeroTerminatedPlainBytes) {
     }
 }
 
+TEST_F(ResourcesDecodeTest, KnownAnswerOfThePublishedAlgorithm) {
+    // A widely published XXTEA example, not made by our encoder: the UTF-8 text below under
+    // the key "1234567890" (zero-padded to 16 bytes), its length stored in a last word,
+    // encrypts to these 36 bytes (base64 "QncB1C0rHQoZ1eRiPM4dsZtRi9pNrp7sqvX76cFXvrrIHXL6").
+    static const unsigned char cipher[] = {
+        0x42, 0x77, 0x01, 0xd4, 0x2d, 0x2b, 0x1d, 0x0a, 0x19, 0xd5, 0xe4, 0x62, 0x3c, 0xce, 0x1d, 0xb1, 0x9b, 0x51,
+        0x8b, 0xda, 0x4d, 0xae, 0x9e, 0xec, 0xaa, 0xf5, 0xfb, 0xe9, 0xc1, 0x57, 0xbe, 0xba, 0xc8, 0x1d, 0x72, 0xfa,
+    };
+    static const char plain[] = "Hello World! \xe4\xbd\xa0\xe5\xa5\xbd\xef\xbc\x8c\xe4\xb8\xad\xe5\x9b\xbd\xef\xbc\x81";
+    static const char key[] = "1234567890";
+    static const char sign[] = "pelu";
+    std::vector<unsigned char> data(sign, sign + 4);
+    data.insert(data.end(), cipher, cipher + sizeof cipher);
+    ResourcesDecode::getInstance()->setDecodeConfig(key, sign, true);
+    int outLength = 0;
+    unsigned char* result = ResourcesDecode::getInstance()->decodeData(data.data(), static_cast<int>(data.size()), &outLength);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(result), outLength), std::string(plain));
+    delete[] result;
+}
+
 TEST_F(ResourcesDecodeTest, ShortKeyIsPaddedWithZeros) {
     static const char key[] = "short";
     static const char sign[] = "SIGN";

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "App/GameDataManager.h"
-#include "App/GameManager.h"
+#include "Main/GameManager.h"
 #include "Book/BookLoadControl.h"
 #include "Book/PrePareScene.h"
 #include "Game/ResourcesManager.h"
@@ -211,7 +211,7 @@ TEST_F(JvmEntriesTest, EngineEndOnlyAfterDirectorRunning) {
     callInt(kBase, "setDirectorRunning", 1);
     call(kBase, "nativeEngineEnd");
     EXPECT_TRUE(Director::getInstance()->isPurgePending());
-    EXPECT_FALSE(GameManager::exists());
+    EXPECT_FALSE(GameManager::hasInstance());
 
     // The base activity's immediate finish purges the pending end at once.
     call(kBase, "immediateFinish");

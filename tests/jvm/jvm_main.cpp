@@ -4,7 +4,7 @@
 #include <string>
 
 #include "App/GameDataManager.h"
-#include "App/GameManager.h"
+#include "Main/GameManager.h"
 #include "jvm/JvmTest.h"
 #include "jni/JniHelper.h"
 #include "scene/Director.h"

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "App/AppDelegate.h"
-#include "App/GameManager.h"
+#include "Main/AppDelegate.h"
+#include "Main/GameManager.h"
 #include "events/EventDispatcher.h"
 #include "events/EventListener.h"
 #include "events/Touch.h"

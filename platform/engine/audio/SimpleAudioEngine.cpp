@@ -19,6 +19,11 @@ SimpleAudioEngine* SimpleAudioEngine::getInstance() {
     return g_instance;
 }
 
+bool SimpleAudioEngine::exists() {
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    return g_instance != nullptr;
+}
+
 void SimpleAudioEngine::end() {
     SimpleAudioEngine* old = nullptr;
     {

@@ -12,6 +12,8 @@ namespace engine {
 class SimpleAudioEngine {
 public:
     static SimpleAudioEngine* getInstance();
+    // Whether the singleton exists, without creating it.
+    static bool exists();
     // Stops the music and every effect and frees the singleton; getInstance makes a new one.
     static void end();
 

@@ -18,15 +18,10 @@
 namespace engine {
 namespace network {
 
-struct Downloader::Life {
-    std::atomic<bool> alive{true};
-    Downloader* owner = nullptr;
-};
-
 namespace {
 
 using TaskPtr = std::shared_ptr<const DownloadTask>;
-using LifePtr = std::shared_ptr<Downloader::Life>;
+using LifePtr = LifeToken<Downloader>::Watch;
 
 void postToGl(std::function<void()> fn) {
     if (Director::exists()) Director::getInstance()->getScheduler()->performFunctionInMainThread(std::move(fn));
@@ -49,7 +44,7 @@ void postEnd(const LifePtr& life, const std::shared_ptr<Progress>& progress, std
             std::lock_guard<std::mutex> lock(progress->mutex);
             progress->done = true;
         }
-        if (life->alive) report(*life->owner);
+        if (Downloader* owner = life.get()) report(*owner);
     });
 }
 
@@ -189,8 +184,8 @@ private:
                 delta = received - progress->reported;
                 progress->reported = received;
             }
-            if (life->alive && life->owner->onTaskProgress)
-                life->owner->onTaskProgress(*task, delta, received, expected);
+            Downloader* owner = life.get();
+            if (owner && owner->onTaskProgress) owner->onTaskProgress(*task, delta, received, expected);
         });
     }
 
@@ -210,15 +205,13 @@ private:
 
 Downloader::Downloader() : Downloader(DownloaderHints()) {}
 
-Downloader::Downloader(const DownloaderHints& hints) : _hints(hints), _life(std::make_shared<Life>()) {
+Downloader::Downloader(const DownloaderHints& hints) : _hints(hints) {
     if (_hints.countOfMaxProcessingTasks == 0) _hints.countOfMaxProcessingTasks = 1;
-    _life->owner = this;
     _worker.reset(new CurlWorker(_hints.countOfMaxProcessingTasks));
 }
 
 Downloader::~Downloader() {
-    _life->alive = false;
-    _life->owner = nullptr;
+    _life.end();
     _worker.reset();
 }
 
@@ -231,7 +224,7 @@ std::shared_ptr<const DownloadTask> Downloader::createDownloadFileTask(const std
     task->identifier = identifier;
     auto progress = std::make_shared<Progress>();
     if (srcUrl.empty() || storagePath.empty()) {
-        postError(_life, task, progress, DownloadTask::ERROR_INVALID_PARAMS, 0, "empty URL or storage path");
+        postError(_life.watch(), task, progress, DownloadTask::ERROR_INVALID_PARAMS, 0, "empty URL or storage path");
         return task;
     }
     std::error_code ec;
@@ -241,7 +234,7 @@ std::shared_ptr<const DownloadTask> Downloader::createDownloadFileTask(const std
     FILE* file = std::fopen(tempPath.c_str(), "wb");
     if (!file) {
         int err = errno;
-        postError(_life, task, progress, DownloadTask::ERROR_FILE_OP_FAILED, err,
+        postError(_life.watch(), task, progress, DownloadTask::ERROR_FILE_OP_FAILED, err,
                   "cannot create " + tempPath + ": " + std::strerror(err));
         return task;
     }
@@ -249,10 +242,10 @@ std::shared_ptr<const DownloadTask> Downloader::createDownloadFileTask(const std
     if (!easy) {
         std::fclose(file);
         std::remove(tempPath.c_str());
-        postError(_life, task, progress, DownloadTask::ERROR_IMPL_INTERNAL, 0, "curl_easy_init failed");
+        postError(_life.watch(), task, progress, DownloadTask::ERROR_IMPL_INTERNAL, 0, "curl_easy_init failed");
         return task;
     }
-    std::unique_ptr<DownloadJob> job(new DownloadJob(easy, task, _life, progress, file, tempPath));
+    std::unique_ptr<DownloadJob> job(new DownloadJob(easy, task, _life.watch(), progress, file, tempPath));
     job->setUp(_hints);
     _worker->add(std::move(job));
     return task;

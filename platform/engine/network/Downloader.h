@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "base/LifeToken.h"
+
 namespace engine {
 namespace network {
 
@@ -59,11 +61,10 @@ public:
 
     const DownloaderHints& getHints() const { return _hints; }
 
-    struct Life;
-
 private:
     DownloaderHints _hints;
-    std::shared_ptr<Life> _life;
+    // Watched by the reports of tasks in flight; ends when the downloader is destroyed.
+    LifeToken<Downloader> _life{this};
     std::unique_ptr<CurlWorker> _worker;
 };
 

@@ -12,11 +12,6 @@
 namespace engine {
 namespace network {
 
-struct HttpClient::Life {
-    std::atomic<bool> alive{true};
-    HttpClient* client = nullptr;
-};
-
 namespace {
 
 HttpClient* g_client = nullptr;
@@ -25,7 +20,7 @@ HttpClient* g_client = nullptr;
 // function ran or its queue was dropped.
 struct Delivery {
     HttpResponse* response;
-    std::shared_ptr<HttpClient::Life> life;
+    LifeToken<HttpClient>::Watch client;
     ~Delivery() { response->release(); }
 };
 
@@ -37,7 +32,7 @@ size_t appendTo(char* ptr, size_t size, size_t n, void* userdata) {
 
 class HttpJob : public CurlJob {
 public:
-    HttpJob(CURL* easy, HttpResponse* response, std::shared_ptr<HttpClient::Life> life)
+    HttpJob(CURL* easy, HttpResponse* response, LifeToken<HttpClient>::Watch life)
         : CurlJob(easy), _response(response), _life(std::move(life)) {
         _error[0] = 0;
     }
@@ -105,15 +100,16 @@ public:
             return;
         }
         Director::getInstance()->getScheduler()->performFunctionInMainThread([d] {
-            if (!d->life->alive) return;
+            HttpClient* client = d->client.get();
+            if (!client) return;
             HttpRequest* req = d->response->getHttpRequest();
-            if (req && req->getCallback()) req->getCallback()(d->life->client, d->response);
+            if (req && req->getCallback()) req->getCallback()(client, d->response);
         });
     }
 
 private:
     HttpResponse* _response;
-    std::shared_ptr<HttpClient::Life> _life;
+    LifeToken<HttpClient>::Watch _life;
     curl_slist* _headers = nullptr;
     std::vector<char> _body;
     std::vector<char> _header;
@@ -127,20 +123,18 @@ HttpClient* HttpClient::getInstance() {
     return g_client;
 }
 
+bool HttpClient::exists() { return g_client != nullptr; }
+
 void HttpClient::destroyInstance() {
     HttpClient* c = g_client;
     g_client = nullptr;
     delete c;
 }
 
-HttpClient::HttpClient() : _life(std::make_shared<Life>()) {
-    _life->client = this;
-    _worker.reset(new CurlWorker(0));
-}
+HttpClient::HttpClient() { _worker.reset(new CurlWorker(0)); }
 
 HttpClient::~HttpClient() {
-    _life->alive = false;
-    _life->client = nullptr;
+    _life.end();
     _worker.reset();
 }
 
@@ -149,7 +143,7 @@ void HttpClient::send(HttpRequest* request) {
     CURL* easy = curl_easy_init();
     if (!easy) return;
     auto* response = new HttpResponse(request);
-    std::unique_ptr<HttpJob> job(new HttpJob(easy, response, _life));
+    std::unique_ptr<HttpJob> job(new HttpJob(easy, response, _life.watch()));
     job->setUp(request, _timeoutForConnect, _timeoutForRead);
     _worker->add(std::move(job));
 }

@@ -3,6 +3,8 @@
 // handed to the GL thread through the Director's main-thread queue and given to the request's
 // callback there. After destroyInstance, responses still in flight call nothing.
 #include <memory>
+
+#include "base/LifeToken.h"
 #include "network/HttpRequest.h"
 #include "network/HttpResponse.h"
 
@@ -16,6 +18,8 @@ public:
     static HttpClient* getInstance();
     // Idempotent.
     static void destroyInstance();
+    // Whether the client exists, without creating it.
+    static bool exists();
 
     // Retains the request until its response has been delivered.
     void send(HttpRequest* request);
@@ -26,16 +30,14 @@ public:
     void setTimeoutForRead(int seconds) { _timeoutForRead = seconds; }
     int getTimeoutForRead() const { return _timeoutForRead; }
 
-    // Shared with responses in flight; `alive` goes false when the client is destroyed.
-    struct Life;
-
 private:
     HttpClient();
     ~HttpClient();
 
     int _timeoutForConnect = 30;
     int _timeoutForRead = 60;
-    std::shared_ptr<Life> _life;
+    // Watched by responses in flight; ends when the client is destroyed.
+    LifeToken<HttpClient> _life{this};
     std::unique_ptr<CurlWorker> _worker;
 };
 

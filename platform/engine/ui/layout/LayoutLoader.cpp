@@ -645,6 +645,8 @@ LayoutLoader* LayoutLoader::getInstance() {
     return s_instance;
 }
 
+bool LayoutLoader::exists() { return s_instance != nullptr; }
+
 void LayoutLoader::destroyInstance() {
     delete s_instance;
     s_instance = nullptr;

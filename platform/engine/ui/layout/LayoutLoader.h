@@ -42,6 +42,8 @@ public:
 
     static LayoutLoader* getInstance();
     static void destroyInstance();
+    // Whether the loader exists, without creating it.
+    static bool exists();
 
     // Shorthands through the instance.
     static Node* createNode(const std::string& file);

@@ -1,12 +1,15 @@
-#include "App/GameManager.h"
+#include "Main/GameManager.h"
 
-#include <new>
-
+#include "App/AndroidControl.h"
 #include "App/CommonFunction.h"
+#include "App/GameDataManager.h"
+#include "App/Interface.h"
 #include "App/SoundManager.h"
+#include "Main/ModuleTable.h"
 #include "Network/ImageDownLoad.h"
 #include "Network/ImageDownLoadAndroid.h"
 #include "Network/NetworkManager.h"
+#include "Network/ResDownLoadManager.h"
 #include "Network/SoundDownLoad.h"
 #include "network/HttpClient.h"
 #include "scene/Application.h"
@@ -20,30 +23,18 @@ bool isDirectorRunning = false;
 
 namespace {
 
-GameManager* s_instance = nullptr;
 GameManager::SceneFactory s_sceneFactory;
 
 constexpr const char* kCoinCenterScene = "ZuVoCoinCenterScene";
 
 } // namespace
 
-GameManager* GameManager::getInstance() {
-    if (!s_instance) s_instance = new (std::nothrow) GameManager();
-    return s_instance;
+GameManager::GameManager() {
+    registerModules();
+    Interface::setCoinCenterPushedExit([] { return hasInstance() && getInstance()->leavePushedCoinCenter(); });
 }
 
-bool GameManager::exists() { return s_instance != nullptr; }
-
-void GameManager::purgeInstance() {
-    if (!s_instance) return;
-    GameManager* p = s_instance;
-    s_instance = nullptr;
-    p->release();
-}
-
-GameManager::~GameManager() {
-    if (s_instance == this) s_instance = nullptr;
-}
+GameManager::~GameManager() = default;
 
 void GameManager::setSceneFactoryForTesting(SceneFactory factory) { s_sceneFactory = std::move(factory); }
 
@@ -51,8 +42,9 @@ engine::Scene* GameManager::createModuleScene(const std::string& className) {
     engine::Scene* scene = nullptr;
     if (s_sceneFactory) {
         scene = s_sceneFactory(className);
+    } else if (const ModuleEntry* module = findModuleByScene(className)) {
+        if (module->createScene) scene = module->createScene(className);
     }
-    // The module scenes join here as their modules land.
     if (scene && scene->getName().empty()) scene->setName(className);
     return scene;
 }
@@ -106,14 +98,22 @@ void GameManager::popCoinCenter() {
     if (running && running->getName() == kCoinCenterScene && director->getSceneCount() > 1) director->popScene();
 }
 
+bool GameManager::leavePushedCoinCenter() {
+    const ModuleEntry* coinCenter = findModuleByType(kSceneCoinCenter);
+    if (!coinCenter || !coinCenter->leavePushedVisit || !coinCenter->leavePushedVisit()) return false;
+    popCoinCenter();
+    return true;
+}
+
 void GameManager::exitEngine() {
     // The modules end first, while the shared services they reach still exist: run after the
     // purges below, an exit that cancels its requests would make the request client again.
-    if (s_instance) {
-        // Module exits join here as the modules land: bit 2 the medal album, bit 4 the game,
-        // bit 8 the coin centre's end of visit.
-        purgeInstance();
-    }
+    const int entered = hasInstance() ? getInstance()->pushedModules : 0;
+    for (const ModuleEntry& module : moduleTable())
+        if ((entered & module.type) && module.endVisit) module.endVisit();
+    for (const ModuleEntry& module : moduleTable())
+        if (module.purge) module.purge();
+    purgeInstance();
 
     engine::network::HttpClient::destroyInstance();
     NetworkManager::purgeInstance();
@@ -127,6 +127,13 @@ void GameManager::exitEngine() {
 
     // Ending a director that does not exist would only create one.
     if (engine::Director::exists()) engine::Director::getInstance()->end();
+}
+
+void GameManager::unloadProgram() {
+    ResDownLoadManager::purgeInstance();
+    GameDataManager::purgeInstance();
+    Interface::purgeInstance();
+    AndroidControl::purgeInstance();
 }
 
 } // namespace zuvo

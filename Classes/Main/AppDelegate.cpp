@@ -1,4 +1,4 @@
-#include "App/AppDelegate.h"
+#include "Main/AppDelegate.h"
 
 #include <android/log.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "App/GameManager.h"
+#include "Main/GameManager.h"
 #include "App/SoundManager.h"
 #include "base/ResourcesDecode.h"
 #include "base/Utils.h"

@@ -1,20 +1,26 @@
-#include "CoinCenter/ZuvoCoinSound.h"
+#include "App/ZuvoCoinSound.h"
 
 #include "App/SoundManager.h"
-#include "CoinCenter/ZuvoCoinStaticData.h"
 
 namespace zuvo {
 
 namespace {
 
+ZuvoCoinSound::Table& table() {
+    static ZuvoCoinSound::Table t;
+    return t;
+}
+
 std::shared_ptr<GameSoundModel> find(const std::string& name) {
-    if (!ZuvoCoinStaticData::hasInstance()) return nullptr;
-    auto sound = ZuvoCoinStaticData::getInstance()->getSoundByName(name);
-    // The empty record of an unknown name has no file: nothing to play.
-    return sound->name.empty() ? nullptr : sound;
+    if (!table()) return nullptr;
+    auto sound = table()(name);
+    // An unknown name gives an empty record: nothing to play.
+    return sound && !sound->name.empty() ? sound : nullptr;
 }
 
 } // namespace
+
+void ZuvoCoinSound::setTable(Table t) { table() = std::move(t); }
 
 void ZuvoCoinSound::playBGM(const std::string& name, bool loop) {
     if (auto sound = find(name)) SoundManager::playBGMByModel(sound, loop);

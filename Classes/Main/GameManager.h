@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "App/Singleton.h"
 #include "base/Ref.h"
 
 namespace engine {
@@ -14,15 +15,11 @@ namespace zuvo {
 // Set by the host's director-running entry; guards exitEngine against running twice.
 extern bool isDirectorRunning;
 
-class GameManager : public engine::Ref {
+class GameManager : public engine::Ref, public Singleton<GameManager> {
 public:
     // Run-scene types; the module types double as bits of pushedModules.
     enum : int { kSceneBook = 1, kSceneMedal = 2, kSceneGame = 4, kSceneCoinCenter = 8 };
 
-    static GameManager* getInstance();
-    // Whether the singleton exists, without creating it.
-    static bool exists();
-    static void purgeInstance();
     virtual ~GameManager();
 
     // The highest entered module (8, then 4, then 2), else the host's value.
@@ -32,8 +29,17 @@ public:
     // Leaving a coin centre pushed over another module: clears bit 8 and pops when the
     // running scene is the coin centre.
     void popCoinCenter();
-    // Tears down every entered module and the shared singletons, then ends the engine.
-    void exitEngine();
+    // Leaving the coin centre: when its module says the visit was pushed over another module's
+    // scene (and has ended it), pops back and answers true.
+    bool leavePushedCoinCenter();
+    // Tears down every entered module and the shared singletons, then ends the engine. Reaches
+    // the manager only if it exists. The host's end entry, the desktop player and the test
+    // fixtures all end the engine here.
+    static void exitEngine();
+    // What outlives an engine run in one process (the host bridge, the app data, the package
+    // downloader, which the modules' own exits end): dropped when the program goes away, by
+    // the desktop player and the tests after exitEngine.
+    static void unloadProgram();
 
     // A new module scene by class name ("MedalListScene", "MedalListScenePad", "GameScene",
     // "ZuVoCoinCenterScene"), autoreleased and named after its class; null when it fails.
@@ -50,7 +56,8 @@ public:
     int runSceneType = 0;
 
 private:
-    GameManager() = default;
+    friend Singleton<GameManager>;
+    GameManager();
 };
 
 } // namespace zuvo

@@ -1,0 +1,23 @@
+#include "CoinCenter/CoinCenterModule.h"
+
+#include "CoinCenter/ZuVoCoinCenterControl.h"
+#include "CoinCenter/ZuvoCoinStaticData.h"
+#include "Main/GameManager.h"
+#include "Main/ModuleTable.h"
+
+namespace zuvo {
+
+void registerCoinCenterModule() {
+    ModuleEntry coinCenter;
+    coinCenter.type = GameManager::kSceneCoinCenter;
+    // The coin centre's scene and its pushed exit join here once they exist.
+    coinCenter.endVisit = [] { ZuVoCoinCenterControl::exitZuVoCoinCenter(); };
+    // The static tables outlive a visit (the game plays coin sounds from them) but not the engine.
+    coinCenter.purge = [] {
+        ZuVoCoinCenterControl::purgeData();
+        ZuvoCoinStaticData::purgeInstance();
+    };
+    registerModule(std::move(coinCenter));
+}
+
+} // namespace zuvo

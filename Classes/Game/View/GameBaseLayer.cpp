@@ -1,0 +1,47 @@
+#include "Game/View/GameBaseLayer.h"
+
+#include <deque>
+
+#include "Main/GameManager.h"
+#include "App/ZuvoLog.h"
+#include "events/EventDispatcher.h"
+#include "scene/Director.h"
+#include "visual/SpriteFrameCache.h"
+#include "visual/TextureCache.h"
+
+namespace zuvo {
+
+bool GameBaseLayer::init() { return Layout::init(); }
+
+void GameBaseLayer::onEnter() { Layout::onEnter(); }
+
+void GameBaseLayer::onEnterTransitionDidFinish() { Layout::onEnterTransitionDidFinish(); }
+
+void GameBaseLayer::onExit() {
+    engine::Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
+    engine::SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+    engine::TextureCache::getInstance()->removeUnusedTextures();
+    Layout::onExit();
+}
+
+void GameBaseLayer::setNodeGlobalZorder(engine::Node* node, float z) {
+    if (!node) return;
+    if (node->getReferenceCount() >= 10001) {
+        ZLOGD("%s function:%s line:%d", "Classes/Game/View/GameBaseLayer", "setNodeGlobalZorder", 56);
+        return;
+    }
+    std::deque<engine::Node*> queue(node->getChildren().begin(), node->getChildren().end());
+    while (!queue.empty()) {
+        engine::Node* n = queue.front();
+        queue.pop_front();
+        n->setGlobalZOrder(z);
+        for (engine::Node* child : n->getChildren()) queue.push_back(child);
+    }
+    node->setGlobalZOrder(z);
+}
+
+const char* gameLayoutPath(const char* phone, const char* pad) {
+    return GameManager::getInstance()->isPad ? pad : phone;
+}
+
+} // namespace zuvo

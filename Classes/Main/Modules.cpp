@@ -1,0 +1,18 @@
+// The modules the frame is built with. A new module adds its register call here.
+#include "Book/BookModule.h"
+#include "CoinCenter/CoinCenterModule.h"
+#include "Main/ModuleTable.h"
+#include "Medal/MedalModule.h"
+
+namespace zuvo {
+
+void registerModules() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    registerBookModule();
+    registerMedalModule();
+    registerCoinCenterModule();
+}
+
+} // namespace zuvo
