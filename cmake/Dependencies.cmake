@@ -17,6 +17,12 @@ pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# Chipmunk ships no pkg-config file.
+find_path(CHIPMUNK_INCLUDE chipmunk/chipmunk.h REQUIRED)
+find_library(CHIPMUNK_LIBRARY chipmunk REQUIRED)
+add_library(Chipmunk::chipmunk UNKNOWN IMPORTED)
+set_target_properties(Chipmunk::chipmunk PROPERTIES IMPORTED_LOCATION ${CHIPMUNK_LIBRARY}
+  INTERFACE_INCLUDE_DIRECTORIES ${CHIPMUNK_INCLUDE})
 if(ZUVO_BUILD_TESTS OR ZUVO_BUILD_BENCH)
   find_package(GTest REQUIRED)
   find_package(benchmark REQUIRED)

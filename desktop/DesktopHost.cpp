@@ -35,6 +35,12 @@ std::string text(const engine::HostCall& call, std::size_t i) {
     return "";
 }
 
+int number(const engine::HostCall& call, std::size_t i) {
+    if (i >= call.args.size()) return 0;
+    if (auto* n = std::get_if<int>(&call.args[i])) return *n;
+    return 0;
+}
+
 // The result kind the signature asks for, so an unanswered method still reads as its default.
 engine::JavaValue defaultFor(const std::string& signature) {
     auto close = signature.rfind(')');
@@ -56,6 +62,11 @@ DesktopHost::DesktopHost(const std::string& serverBase) : _serverBase(serverBase
     std::ostringstream key;
     for (int i = 0; i < 4; ++i) key << std::hex << rd();
     _signingKey = key.str();
+}
+
+std::string DesktopHost::lastToast() const {
+    std::lock_guard<std::mutex> lock(_toastMutex);
+    return _lastToast;
 }
 
 std::string DesktopHost::decipherText(const std::string& text) { return engine::utils::base64Decode(text); }
@@ -94,9 +105,14 @@ engine::JavaValue DesktopHost::answer(const engine::HostCall& call) {
     }
     if (m == "getAuthorizationString") return signature(call);
     if (m == "getIsOpenQuestion") return true;
-    if (m == "getIsCollectBook" || m == "checkIsReaded" || m == "getIsVip" || m == "getIsAppStoreChecking") return false;
+    if (m == "getIsVip") return _answers.member;
+    if (m == "getIsCollectBook") return _answers.collected.count(number(call, 0)) > 0;
+    if (m == "checkIsReaded") return _answers.read.count(number(call, 0)) > 0;
+    if (m == "getIsAppStoreChecking") return false;
     if (m == "showToast") {
         ++_toasts;
+        std::lock_guard<std::mutex> lock(_toastMutex);
+        _lastToast = text(call, 0);
         return {};
     }
     if (m == "finishActivity") {

@@ -74,13 +74,63 @@ void SampleServer::stop() {
     if (_thread.joinable()) _thread.join();
 }
 
+namespace {
+long long nowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+} // namespace
+
+bool SampleServer::busy(std::chrono::milliseconds settle) const {
+    return _inFlight > 0 || nowMs() - _lastDoneMs < settle.count();
+}
+
+void SampleServer::failNext(const std::string& path, int times) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _failures[path] += times;
+}
+
+void SampleServer::slowDown(const std::string& path, std::chrono::milliseconds delay) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _delays[path] = delay;
+}
+
+int SampleServer::requestCount(const std::string& path) const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    auto it = _counts.find(path);
+    return it == _counts.end() ? 0 : it->second;
+}
+
 void SampleServer::routes() {
     auto& s = *_server;
-    s.set_logger([](const httplib::Request& req, const httplib::Response& res) {
+    s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        ++_inFlight;
+        std::chrono::milliseconds delay{0};
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            auto slow = _delays.find(req.path);
+            if (slow != _delays.end()) delay = slow->second;
+        }
+        // On the server's own worker thread: the player's frames go on meanwhile.
+        if (delay.count() > 0) std::this_thread::sleep_for(delay);
+        std::lock_guard<std::mutex> lock(_mutex);
+        auto it = _failures.find(req.path);
+        if (it == _failures.end() || it->second <= 0) return httplib::Server::HandlerResponse::Unhandled;
+        --it->second;
+        res.status = 503;
+        return httplib::Server::HandlerResponse::Handled;
+    });
+    s.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
         std::string query = req.params.empty() ? "" : "?";
         for (const auto& [k, v] : req.params) query += (query.size() > 1 ? "&" : "") + k + "=" + v;
         Trace::line("server", "%s %s%s -> %d (%zu bytes)", req.method.c_str(), req.path.c_str(), query.c_str(),
                     res.status, res.body.size());
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            ++_counts[req.path];
+        }
+        _lastDoneMs = nowMs();
+        --_inFlight;
     });
 
     auto sendFile = [](httplib::Response& res, const std::string& path) {
@@ -109,6 +159,14 @@ void SampleServer::routes() {
         sendFile(res, samplesFile("quiz/" + req.matches[1].str() + "/" + req.matches[2].str()));
     });
     s.Get(R"(/books/([0-9]+)/book\.zip)", [this, sendFile](const httplib::Request& req, httplib::Response& res) {
+        sendFile(res, _packages + "/books/" + req.matches[1].str() + "/book.zip");
+    });
+    // Where background reading fetches the next book's package.
+    s.Get(R"(/books2/share/([0-9]+)/([0-9]+)\.zip)", [this, sendFile](const httplib::Request& req, httplib::Response& res) {
+        if (req.matches[1].str() != req.matches[2].str()) {
+            res.status = 404;
+            return;
+        }
         sendFile(res, _packages + "/books/" + req.matches[1].str() + "/book.zip");
     });
     s.Get("/book2/getQuestionsDetail.json", [this](const httplib::Request& req, httplib::Response& res) {

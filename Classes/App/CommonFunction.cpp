@@ -55,9 +55,9 @@ void CommonFunction::AdaptiveUI(engine::Node* node) {
     const engine::Size design = view->getDesignResolutionSize();
     if (frame.width <= 0 || frame.height <= 0 || design.width <= 0 || design.height <= 0) return;
     const float m = std::min(frame.width / design.width, frame.height / design.height);
-    const float s = node->getScale();
-    node->setScaleX(m * design.width / frame.width * s);
-    node->setScaleY(m * design.height / frame.height * s);
+    // Each axis keeps its own scale on top.
+    node->setScaleX(m * design.width / frame.width * node->getScaleX());
+    node->setScaleY(m * design.height / frame.height * node->getScaleY());
 }
 
 void CommonFunction::AdaptiveUIWidth(engine::Node* node) {
@@ -361,6 +361,8 @@ bool CommonFunction::unCompress(const char* zipPath, const std::string& password
         char name[513] = {0};
         unz_file_info64 info;
         if (unzGetCurrentFileInfo64(zip.get(), &info, name, 512, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+        // A longer name is refused, not cut: the cut name would land somewhere else.
+        if (info.size_filename > 512) return false;
         const std::string entry(name);
         if (!isSafeEntryName(entry)) return false;
         const std::string target = destination + "/" + entry;

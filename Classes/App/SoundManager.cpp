@@ -17,10 +17,19 @@ engine::SimpleAudioEngine* audio() { return engine::SimpleAudioEngine::getInstan
 
 int todayNumber() { return static_cast<int>(std::time(nullptr) / 86400); }
 
-// The game's sound table is filled by the game module; until it has loaded, no name is known.
-std::shared_ptr<GameSoundModel> findSound(const std::string& /*name*/) { return nullptr; }
+SoundManager::SoundLookup& soundLookup() {
+    static SoundManager::SoundLookup lookup;
+    return lookup;
+}
+
+std::shared_ptr<GameSoundModel> findSound(const std::string& name) {
+    const SoundManager::SoundLookup& lookup = soundLookup();
+    return lookup ? lookup(name) : nullptr;
+}
 
 } // namespace
+
+void SoundManager::setSoundLookup(SoundLookup lookup) { soundLookup() = std::move(lookup); }
 
 unsigned SoundManager::playEffect(const std::string& name, bool loop) {
     return playEffectByModel(findSound(name), loop);

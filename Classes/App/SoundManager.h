@@ -39,6 +39,12 @@ public:
 
     static unsigned getExclusiveAudioId() { return m_audioId; }
 
+    // Where names are looked up: the module that owns the sound table sets it once the table
+    // has loaded, and clears it (an empty function) when the table goes. Until then no name
+    // is known.
+    using SoundLookup = std::function<std::shared_ptr<GameSoundModel>(const std::string& name)>;
+    static void setSoundLookup(SoundLookup lookup);
+
 private:
     // The last exclusive effect started.
     static unsigned m_audioId;

@@ -119,7 +119,11 @@ void BookBaseLayer::onShareBookBtn(engine::Ref*) {
         std::string text = c.recommend.empty() ? "我家宝贝很喜欢这个合辑，分享给你哦!" : c.recommend;
         std::string link = std::string(kCollectionSharePage) + "/frontend/index.html#/book-collect-info?cid=" +
                            std::to_string(book.collectId);
-        Interface::getInstance()->shareBook(c.name, text, link, c.coverUrl, book.collectId);
+        // The host may send a book of a series without the series record: the book's own
+        // title and cover stand in.
+        const std::string& title = c.name.empty() ? book.name : c.name;
+        const std::string& image = c.coverUrl.empty() ? book.coverUrl : c.coverUrl;
+        Interface::getInstance()->shareBook(title, text, link, image, book.collectId);
         return;
     }
     std::string link = std::string(kBookSharePage) + "/reader/cover.htm?bookId=" + std::to_string(book.bookId);

@@ -12,6 +12,7 @@
 #include "Book/BookLoadControl.h"
 #include "Book/BookPlayLayer.h"
 #include "Book/ImageViewItem.h"
+#include "Book/PrePareScene.h"
 #include "Network/NetworkManager.h"
 #include "actions/ActionInstant.h"
 #include "actions/ActionInterval.h"
@@ -157,7 +158,8 @@ std::string BookEndLayer::buyTitle(double priceCents) {
 }
 
 bool BookEndLayer::isUnlocked(const BookInfo& book) {
-    return (book.extFlag & kFreeToRead) != 0 || BookLoadControl::getInstance()->collection.subscribe == 1;
+    return (book.extFlag & kFreeToRead) != 0 || BookLoadControl::getInstance()->collection.subscribe == 1 ||
+           Interface::getInstance()->getIsVip();
 }
 
 std::string BookEndLayer::coverFile(int bookId) {
@@ -337,12 +339,30 @@ void BookEndLayer::showBuyPanel() {
     _buyPanel->runAction(engine::Sequence::create(engine::DelayTime::create(5.0f), engine::Hide::create()));
 }
 
+bool BookEndLayer::openBook(int index) {
+    auto* control = BookLoadControl::getInstance();
+    if (index < 0 || index >= static_cast<int>(control->recommendedBooks.size())) return false;
+    const BookInfo next = control->recommendedBooks[index];
+    if (!isUnlocked(next)) return false;
+    unschedule("update_time");
+    engine::AudioEngine::stopAll();
+    control->switchToBook(next, BookPlayLayer::siblingBookFolder(control->bookFolder, next.bookId));
+    if (auto* scene = PrePareScene::create()) engine::Director::getInstance()->replaceScene(scene);
+    return true;
+}
+
+// A book the child may read opens; any other asks for a subscription.
 void BookEndLayer::onReadNextBtn(engine::Ref*) {
+    if (openBook(_nextIndex)) return;
     if (_buyPanel) _buyPanel->stopAllActions();
     showBuyPanel();
 }
 
-void BookEndLayer::onClickBook(engine::Ref*) { showBuyPanel(); }
+void BookEndLayer::onClickBook(engine::Ref* sender) {
+    auto* tile = dynamic_cast<engine::Node*>(sender);
+    if (tile && openBook(tile->getTag())) return;
+    showBuyPanel();
+}
 
 void BookEndLayer::onReadAgainBtn(engine::Ref*) {
     BookLoadControl::getInstance()->currentPage = 0;

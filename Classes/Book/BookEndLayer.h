@@ -44,7 +44,8 @@ public:
     void onClickBuyBookBtn(engine::Ref* sender);
     void onClickBook(engine::Ref* sender);
 
-    // A book may be read without subscription, or the series is subscribed.
+    // A book may be read without subscription, the series is subscribed, or the user is a
+    // member.
     static bool isUnlocked(const BookInfo& book);
     // The title of the buy button for a price in cents.
     static std::string buyTitle(double priceCents);
@@ -68,6 +69,8 @@ public:
 private:
     BookEndLayer() = default;
     void showBuyPanel();
+    // Opens the recommended book at that index when it is unlocked.
+    bool openBook(int index);
     void startCountdown();
 
     engine::Vec2 _touchStart;

@@ -33,6 +33,20 @@ void BookLoadControl::startPlay(const std::string& bookJson, const std::string& 
     Interface::getInstance()->openBook(book.bookId, book.collectId, startPage);
 }
 
+void BookLoadControl::switchToBook(const BookInfo& next, const std::string& folder) {
+    book = next;
+    if (book.playUrl.empty()) book.playUrl = book.downloadUrl;
+    bookFolder = folder;
+    currentPage = 0;
+    detail = BookDetailInfo();
+    hasQuiz = false;
+    quiz = BookQuestionDetailInfo();
+    if (next.collectId == 0 || next.collectId != collection.collectId) collection = BookCollectionDetailInfo();
+    backFromReading = false;
+    showLastPage = false;
+    Interface::getInstance()->openBook(book.bookId, book.collectId, 0);
+}
+
 namespace {
 
 using rapidjson::Value;
@@ -170,7 +184,7 @@ void BookLoadControl::parseBookBaseInfo(const rapidjson::Value& o, BookInfo& b) 
     readInt(o, "plcurrency", b.plcurrency);
     readTrue(o, "unLock", b.unLock);
     // The host's direction value is not trusted: one book reads in landscape, all others portrait.
-    if (member(o, "direction")) b.direction = b.bookId == 51380 ? 0 : 1;
+    if (auto* d = member(o, "direction"); d && !d->IsNull()) b.direction = b.bookId == 51380 ? 0 : 1;
 }
 
 void BookLoadControl::parseCollectionBookInfo(const std::string& text, BookCollectionDetailInfo& c) {

@@ -27,6 +27,11 @@ public:
     bool parseBookDetailInfo(const std::string& path);
     static void paseBookPageInfo(const rapidjson::Value& page, BookPageInfo& info);
 
+    // Makes a recommended book the current one, read from its first page in `folder`: the
+    // previous book's pages, quiz and (unless the new book is of the same series) series go.
+    // The book's package address is its download address when it has no play address.
+    void switchToBook(const BookInfo& next, const std::string& folder);
+
     // Stores a quiz reply; the quiz is on only when it holds at least one question.
     void setQuiz(const BookQuestionDetailInfo& quiz);
 

@@ -278,16 +278,10 @@ void BookPlayLayer::startNextBook(const BookInfo& next, const std::string& folde
     auto lock = lockState();
     auto* control = BookLoadControl::getInstance();
     stopNarration();
-    control->book = next;
-    control->bookFolder = folder;
-    // Nothing of the previous book may carry over: not its pages, quiz or series.
-    control->detail = BookDetailInfo();
+    // Nothing of the previous book may carry over: not its pages or quiz.
+    control->switchToBook(next, folder);
     if (!control->parseBookDetailInfo(control->bookFile("ebook.json")))
         ZLOGD("BookPlayLayer: cannot read the book %d", next.bookId);
-    control->hasQuiz = false;
-    control->quiz = BookQuestionDetailInfo();
-    control->collection = BookCollectionDetailInfo();
-    control->currentPage = 0;
     _bookId = next.bookId;
     _pageIndex = 0;
     _pageCount = static_cast<int>(control->detail.pages.size());

@@ -398,7 +398,8 @@ void BookPlayLayer::prevPage() {
                 kept->removeFromParent();
                 _backGrid->setVisible(false);
                 _backGrid->setTarget(nullptr);
-                if (keptPage) addChild(keptPage.get(), 0, index);
+                // A rotation during the curl has already rebuilt the page for this index.
+                if (keptPage && !getChildByTag(index)) addChild(keptPage.get(), 0, index);
                 playSound();
                 updatePageLabel(_pageIndex);
                 _turning = false;

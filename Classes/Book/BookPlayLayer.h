@@ -93,6 +93,8 @@ public:
     bool isInBackground() const { auto l = lockState(); return _inBackground; }
     int getBackgroundPage() const { auto l = lockState(); return _backgroundPage; }
     int getNextBookIndex() const { auto l = lockState(); return _nextBookIndex; }
+    // The book read: background playback may have moved on to the next one.
+    int getBookId() const { auto l = lockState(); return _bookId; }
     BookPageContent* getPageNode() const;
     SliderEx* getSlider() const { return _slider; }
 

@@ -38,6 +38,8 @@ namespace zuvo {
 
 namespace {
 
+const char* const kFirstPicture = "first_page_picture";
+
 engine::Animate* frameLoop(const char* format, int count, float delay) {
     auto* cache = engine::SpriteFrameCache::getInstance();
     std::vector<engine::SpriteFrame*> frames;
@@ -317,7 +319,10 @@ void BookPrepareLayer::placePicture(engine::Sprite* picture) {
         picture->setPosition(frame.width * 0.5f, frame.height * 0.5f + 10);
         picture->setScale((frame.height - 60) / size.height);
     }
-    _frame->addChild(picture);
+    // The success of a package installed on the spot and the layout both show the picture:
+    // the frame keeps one.
+    if (auto* old = _frame->getChildByName(kFirstPicture)) old->removeFromParent();
+    _frame->addChild(picture, 0, kFirstPicture);
     if (_bottomPanel) _bottomPanel->setLocalZOrder(1);
 }
 
@@ -349,6 +354,8 @@ void BookPrepareLayer::showDownloadAni() {
     engine::Size frame = _frame->getContentSize();
     _star = engine::Sprite::createWithSpriteFrameName("star_1.png");
     if (!_star) return;
+    // Named for the desktop player's scenarios, which tap it to try a failed download again.
+    _star->setName("download_star");
     _star->setPosition(frame.width * 0.5f, frame.height * 0.55f);
     _star->setScale(1.3f);
     _frame->addChild(_star);

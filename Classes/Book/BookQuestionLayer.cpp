@@ -74,6 +74,15 @@ bool BookQuestionLayer::init() {
     return true;
 }
 
+void BookQuestionLayer::onEnterTransitionDidFinish() {
+    BookBaseLayer::onEnterTransitionDidFinish();
+    // The question sound's event is lost when its download ended during the scene transition
+    // (the dispatcher is off then): a sound already there is played now.
+    if (_soundPlayed || _questionSoundFile.empty() || isScheduled("delayPlayQuestionSound")) return;
+    if (!engine::FileUtils::getInstance()->isFileExist(_questionSoundFile)) return;
+    scheduleOnce([this](float) { playQuestionSound(_questionSoundFile); }, 0.5f, "delayPlayQuestionSound");
+}
+
 void BookQuestionLayer::onEnter() {
     BookBaseLayer::onEnter();
     listenForBackKey();
@@ -227,6 +236,7 @@ void BookQuestionLayer::loadQuestionPage(int index) {
     if (engine::FileUtils::getInstance()->isFileExist(sound)) {
         scheduleOnce(
             [this, sound](float) {
+                if (questionAnswered()) return;
                 engine::AudioEngine::play2d(sound, false, 1.0f);
                 _soundPlayed = true;
             },
@@ -248,7 +258,14 @@ void BookQuestionLayer::loadQuestionPage(int index) {
     }
 }
 
+bool BookQuestionLayer::questionAnswered() {
+    BookQuestionInfo* q = question();
+    return q && q->answered;
+}
+
 void BookQuestionLayer::playQuestionSound(const std::string& file) {
+    // A sound that arrives after the answer would cut off the cheer.
+    if (questionAnswered()) return;
     engine::AudioEngine::stopAll();
     engine::AudioEngine::play2d(file, false, 1.0f);
     _soundPlayed = true;
@@ -271,6 +288,7 @@ void BookQuestionLayer::onClickOptionItem(engine::Ref* sender) {
         addMark(option);
         engine::AudioEngine::play2d("sound/answer_right.mp3", false, 1.0f);
         q->answered = true;
+        unschedule("delayPlayQuestionSound");
         scheduleOnce([](float) { post("kShowBookEndLayer"); }, 3.0f, "delayShowEndLayer");
         return;
     }

@@ -24,6 +24,7 @@ public:
 
     bool init() override;
     void onEnter() override;
+    void onEnterTransitionDidFinish() override;
     void onExit() override;
     void displayUI() override;
 
@@ -54,6 +55,8 @@ private:
     BookQuestionInfo* question();
     void addMark(engine::Node* option);
     void playQuestionSound(const std::string& file);
+    // The question shown has been answered.
+    bool questionAnswered();
 
     engine::Vec2 _touchStart;
     engine::ui::PageView* _pageView = nullptr;

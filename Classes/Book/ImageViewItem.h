@@ -24,6 +24,9 @@ public:
 
 private:
     ImageViewItem() = default;
+    // Shows the downloaded picture when it is there but not shown yet.
+    void showArrived();
+    std::string _url;
     std::string _targetFile;
     std::function<void()> _completion;
 };

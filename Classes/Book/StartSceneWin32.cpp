@@ -82,17 +82,20 @@ void StartSceneWin32::onHttpRequestBookCompleted(engine::network::HttpClient*, e
     }
     for (const auto& e : doc.GetArray()) {
         if (!e.IsObject()) continue;
+        // An entry without a whole-number id would be a tile that opens nothing: left out.
+        auto id = e.FindMember("bookId");
+        if (id == e.MemberEnd() || !id->value.IsInt() || id->value.GetInt() <= 0) continue;
         BookInfo book;
         auto text = [&](const char* key, std::string& out) {
             auto it = e.FindMember(key);
             if (it != e.MemberEnd() && it->value.IsString()) out = it->value.GetString();
         };
-        if (auto it = e.FindMember("bookId"); it != e.MemberEnd() && it->value.IsInt()) book.bookId = it->value.GetInt();
+        book.bookId = id->value.GetInt();
         text("name", book.name);
         text("coverUrl", book.coverUrl);
         text("summary", book.summary);
         text("playUrl", book.playUrl);
-        if (e.HasMember("direction")) book.direction = 1;
+        if (auto d = e.FindMember("direction"); d != e.MemberEnd() && !d->value.IsNull()) book.direction = 1;
         rapidjson::StringBuffer buffer;
         rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
         e.Accept(writer);

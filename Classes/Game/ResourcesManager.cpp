@@ -4,6 +4,7 @@
 
 #include "App/CommonFunction.h"
 #include "Network/NetworkManager.h"
+#include "Network/ResDownLoadManager.h"
 #include "events/EventDispatcher.h"
 #include "files/Data.h"
 #include "files/FileUtils.h"
@@ -91,6 +92,18 @@ void ResourcesManager::clearTempResIn(const std::string& folder, const std::stri
     removeIfPresent(base + ".zip");
     removeIfPresent(base + "_patch.zip");
     removeIfPresent(base + "_new.zip");
+}
+
+void ResourcesManager::prepareDownloader() {
+    PackagePatch patch;
+    patch.folder = resourceFolder;
+    patch.md5Sum = versionModel->md5Sum;
+    patch.apply = &ResourcesManager::bspatch_main;
+    patch.clearTempRes = [folder = resourceFolder, name = packageName] { clearTempResIn(folder, name); };
+    ResDownLoadManager* downloader = ResDownLoadManager::getInstance();
+    downloader->setPackagePatch(std::move(patch));
+    // The singleton may be gone by the time a progress value arrives.
+    downloader->setProgressHold([] { return hasInstance() && getInstance()->isUpdatingProgress; });
 }
 
 bool ResourcesManager::checkIsFileZipExist(const std::string& name) {

@@ -32,8 +32,8 @@ public:
     // reply that is not an object sets both versions to the stored "currentVersion".
     void applyVersionReply(const nlohmann::json& data);
 
-    // argv = {program, old file, new file, patch file}. 0 on success, -1 on any failure; the
-    // new file is only written once the whole patch has been applied.
+    // argv = {program, old file, new file, patch file}. 0 on success, -1 on any failure, which
+    // leaves nothing at the new path. A new size above 2 GiB is refused.
     static int bspatch_main(int argc, const char* const argv[]);
     // 32-bit little-endian magnitude, negative when the top bit of byte 7 is set.
     static int64_t offtin(const unsigned char* buf);
@@ -43,6 +43,11 @@ public:
     void clearTempRes();
     // The same for a given folder and package name (GL thread: it writes the settings store).
     static void clearTempResIn(const std::string& folder, const std::string& packageName);
+
+    // Hands the package downloader what patch mode and the loading bar need from the game:
+    // the folder, the expected digest, the patcher, the clean-up and the progress hold. Called
+    // before each download of the game's package.
+    void prepareDownloader();
 
     bool checkIsFileZipExist(const std::string& name);
     // Refuses an empty name or one holding "/" or "..": it must stay inside the resource folder.

@@ -1,6 +1,7 @@
 // The modules the frame is built with. A new module adds its register call here.
 #include "Book/BookModule.h"
 #include "CoinCenter/CoinCenterModule.h"
+#include "Game/GameModule.h"
 #include "Main/ModuleTable.h"
 #include "Medal/MedalModule.h"
 
@@ -12,6 +13,7 @@ void registerModules() {
     done = true;
     registerBookModule();
     registerMedalModule();
+    registerGameModule();
     registerCoinCenterModule();
 }
 

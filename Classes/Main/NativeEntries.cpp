@@ -1,10 +1,12 @@
 // The natives of the host's base activity, the medal activity and the crypto library, called on
-// the engine's GL thread. The book activity's live with the book player (Book/BookEntries.cpp).
+// the engine's GL thread. The book activity's live with the book player (Book/BookEntries.cpp),
+// the medal activity's default category with the album (Medal/MedalEntries.cpp).
 #include <jni.h>
 
 #include <string>
 
 #include "App/GameDataManager.h"
+#include "App/MediaManager.h"
 #include "Main/GameManager.h"
 #include "Game/ResourcesManager.h"
 #include "base/Value.h"
@@ -41,7 +43,8 @@ JNIEXPORT void JNICALL Java_com_pelu_zuvo_base_ZuvoBaseActivity_setDirectorRunni
 
 JNIEXPORT void JNICALL Java_com_pelu_zuvo_base_ZuvoBaseActivity_immediateFinish(JNIEnv*, jclass) {
     if (!engine::Director::exists()) return;
-    // The album's music stops here once MediaManager lands.
+    // The album's music would otherwise outlive the page.
+    MediaManager::stopBackgroundMusic();
     immediatePurge();
 }
 
@@ -60,7 +63,7 @@ JNIEXPORT jint JNICALL Java_com_pelu_zuvo_base_ZuvoBaseActivity_getRunningSceneT
 }
 
 // Medal activity: com.pelu.zuvo.module.medal.MedalActivity
-// setDefaultCategoryId joins as the album's data lands.
+// setDefaultCategoryId lives with the album (Medal/MedalEntries.cpp).
 
 JNIEXPORT void JNICALL Java_com_pelu_zuvo_module_medal_MedalActivity_setGameResDir(JNIEnv* env, jclass, jstring dir) {
     ResourcesManager::getInstance()->setResourceFolder(JniHelper::jstring2string(env, dir));

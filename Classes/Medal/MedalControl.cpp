@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kDoneEvent = "kRequestMedalInfoSuccess";
 
 void endChain() {
-    if (MedalControl::hasInstance()) MedalControl::getInstance()->isLoading = false;
+    MedalControl::clearLoading();
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kDoneEvent);
 }
 
@@ -43,6 +43,10 @@ void MedalControl::exitMedal() {
     if (NetworkManager::hasInstance()) NetworkManager::getInstance()->CancelAllHttpRequest();
     MedalDataFactory::purgeInstance();
     purgeInstance();
+}
+
+void MedalControl::clearLoading() {
+    if (hasInstance()) getInstance()->isLoading = false;
 }
 
 void MedalControl::requestMedalList() {

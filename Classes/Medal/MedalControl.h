@@ -17,6 +17,9 @@ class MedalControl : public engine::Ref, public zuvo::Singleton<MedalControl> {
 public:
     // Cancels the pending requests and ends the album's data; touches only what still exists.
     static void exitMedal();
+    // Ends the loading flag when the control still exists: screens leaving after the teardown
+    // must not make it again.
+    static void clearLoading();
 
     // GET "/medal/getMedalCategoryList.json", then the medals of every category.
     void requestMedalList();

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "App/CommonFunction.h"
+#include "Network/NetworkManager.h"
 #include "actions/ActionInstant.h"
 #include "actions/ActionInterval.h"
 #include "base/Value.h"
@@ -61,9 +62,10 @@ bool NetworkLoadingLayer::init(bool invisible) {
 
 void NetworkLoadingLayer::onEnter() {
     Layout::onEnter();
-    // The pending request is not cancelled: its reply may still come.
+    // The pending request is not cancelled: its reply may still come, but a retry may replace it.
     scheduleOnce(
         [](float) {
+            NetworkManager::onLoadingTimedOut();
             Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("httpRequestErrorTag",
                                                                                Integer::create(-2));
         },

@@ -162,15 +162,31 @@ const char* NetworkManager::errorTextForCode(int code) {
 int NetworkManager::SendHttpRequestHelper(const std::string& tag, const std::string& path, const char* body,
                                           ServerReplyCallback cb, void* userData) {
     std::lock_guard<std::mutex> sendLock(s_sendMutex);
+    uint64_t serial = 0;
     if (cb) {
-        bool added;
+        bool replaced = false;
         {
             std::lock_guard<std::mutex> lock(_callbackMutex);
-            added = _callbacks.emplace(tag, cb).second;
+            auto it = _callbacks.find(tag);
+            if (it != _callbacks.end()) {
+                if (_timedOut.count(tag) == 0) {
+                    hideLoadingLayer();
+                    return kPending;
+                }
+                // A retry after the time-out: the old request is cancelled.
+                if (_serials.count(tag)) _replaced.insert(_serials[tag]);
+                forgetRequest(tag);
+                it->second = cb;
+                replaced = true;
+            } else {
+                _callbacks.emplace(tag, cb);
+            }
+            serial = ++_nextSerial;
+            _serials[tag] = serial;
         }
-        if (!added) {
-            hideLoadingLayer();
-            return kPending;
+        if (replaced) {
+            std::lock_guard<std::mutex> lock(_userDataMutex);
+            _userData.erase(tag);
         }
     }
     if (userData) {
@@ -205,9 +221,10 @@ int NetworkManager::SendHttpRequestHelper(const std::string& tag, const std::str
         request->setRequestType(HttpRequest::Type::GET);
     }
     request->setTag(tag);
-    request->setResponseCallback([life = _life.watch()](HttpClient* client, HttpResponse* response) {
+    request->setResponseCallback([life = _life.watch(), serial](HttpClient* client, HttpResponse* response) {
         // A purged client destroys the HTTP client too, so this is only a guard.
-        if (NetworkManager* self = life.get()) self->OnHttpRequestCompleted(client, response);
+        NetworkManager* self = life.get();
+        if (self && self->isCurrent(serial)) self->OnHttpRequestCompleted(client, response);
     });
     HttpClient::getInstance()->send(request);
     request->release();
@@ -222,6 +239,10 @@ void NetworkManager::OnHttpRequestCompleted(HttpClient*, HttpResponse* response)
     const std::string tag = response->getHttpRequest() ? response->getHttpRequest()->getTag() : "";
     // Taken out before the callback runs, so that the callback may send the same tag again.
     ServerReplyCallback cb = takeOut(_callbacks, _callbackMutex, tag);
+    {
+        std::lock_guard<std::mutex> lock(_callbackMutex);
+        forgetRequest(tag);
+    }
     void* userData = takeOut(_userData, _userDataMutex, tag);
 
     const long status = response->getResponseCode();
@@ -281,6 +302,7 @@ void NetworkManager::CancelHttpRequest(const char* tag) {
     {
         std::lock_guard<std::mutex> lock(_callbackMutex);
         _callbacks.erase(tag);
+        forgetRequest(tag);
     }
     std::lock_guard<std::mutex> lock(_userDataMutex);
     _userData.erase(tag);
@@ -291,6 +313,8 @@ void NetworkManager::CancelAllHttpRequest() {
     {
         std::lock_guard<std::mutex> lock(_callbackMutex);
         _callbacks.clear();
+        _serials.clear();
+        _timedOut.clear();
     }
     std::lock_guard<std::mutex> lock(_userDataMutex);
     _userData.clear();
@@ -299,6 +323,23 @@ void NetworkManager::CancelAllHttpRequest() {
 bool NetworkManager::isPending(const std::string& tag) {
     std::lock_guard<std::mutex> lock(_callbackMutex);
     return _callbacks.count(tag) != 0;
+}
+
+void NetworkManager::onLoadingTimedOut() {
+    if (!hasInstance()) return;
+    NetworkManager* self = getInstance();
+    std::lock_guard<std::mutex> lock(self->_callbackMutex);
+    for (const auto& entry : self->_callbacks) self->_timedOut.insert(entry.first);
+}
+
+bool NetworkManager::isCurrent(uint64_t serial) {
+    std::lock_guard<std::mutex> lock(_callbackMutex);
+    return _replaced.erase(serial) == 0;
+}
+
+void NetworkManager::forgetRequest(const std::string& tag) {
+    _serials.erase(tag);
+    _timedOut.erase(tag);
 }
 
 void NetworkManager::showLoadingLayer(bool invisible) {

@@ -8,8 +8,14 @@
 //
 // A tag's callback and user pointer are taken out of the tables before the callback runs, so
 // the callback may send the same tag again. Header values are never logged.
+//
+// A request still pending when the overlay's time-out (-2) fires stays registered, so a late
+// success is still delivered; but a send of its tag after the time-out replaces it: the old
+// request counts as cancelled and its late reply calls and posts nothing.
+#include <cstdint>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <nlohmann/json.hpp>
 
@@ -67,14 +73,27 @@ public:
 
     // Whether a callback is stored under the tag.
     bool isPending(const std::string& tag);
+    // The loading overlay's time-out: every request pending now may be replaced by a retry.
+    static void onLoadingTimedOut();
 
 private:
     friend Singleton<NetworkManager>;
     NetworkManager() = default;
+    // False for the late reply of a request that a retry replaced (it is forgotten then).
+    bool isCurrent(uint64_t serial);
+    // Forgets the tag's request number and time-out mark (callback mutex held).
+    void forgetRequest(const std::string& tag);
+
     // Watched by replies in flight and across a reply callback, which may purge the client.
     engine::LifeToken<NetworkManager> _life{this};
     std::map<std::string, ServerReplyCallback> _callbacks;
     std::mutex _callbackMutex;
+    // Guarded by the callback mutex: the number of each tag's request with a callback, the
+    // tags whose request outlived the overlay's time-out, and replaced requests not yet answered.
+    std::map<std::string, uint64_t> _serials;
+    std::set<std::string> _timedOut;
+    std::set<uint64_t> _replaced;
+    uint64_t _nextSerial = 0;
     std::map<std::string, void*> _userData;
     std::mutex _userDataMutex;
 };

@@ -1,10 +1,12 @@
 #include "Network/ResDownLoadManager.h"
 
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -24,7 +26,6 @@
 #include "App/GameDataManager.h"
 #include "App/Interface.h"
 #include "App/ZuvoLog.h"
-#include "Game/ResourcesManager.h"
 #include "base/Value.h"
 #include "events/EventDispatcher.h"
 #include "files/FileUtils.h"
@@ -124,6 +125,44 @@ bool sameDigest(const std::string& a, const std::string& b) {
     return true;
 }
 
+// Connects to the first endpoint that answers within the time-out, watching the abort flag.
+bool connectWithin(boost::asio::ip::tcp::socket& socket, const boost::asio::ip::tcp::resolver::results_type& endpoints,
+                   std::chrono::milliseconds limit, const std::atomic<bool>& abort) {
+    for (const auto& entry : endpoints) {
+        if (abort) return false;
+        const auto endpoint = entry.endpoint();
+        boost::system::error_code ec;
+        socket.close(ec);
+        socket.open(endpoint.protocol(), ec);
+        if (ec) continue;
+        // The library's own connect waits without limit: connect by hand, without blocking.
+        socket.native_non_blocking(true, ec);
+        if (ec) continue;
+        const int fd = socket.native_handle();
+        bool connected = ::connect(fd, endpoint.data(), static_cast<socklen_t>(endpoint.size())) == 0;
+        if (!connected && errno == EINPROGRESS) {
+            const auto deadline = std::chrono::steady_clock::now() + limit;
+            while (!abort && std::chrono::steady_clock::now() < deadline) {
+                pollfd waiting{fd, POLLOUT, 0};
+                const int ready = ::poll(&waiting, 1, kAbortPollMs);
+                if (ready < 0 && errno != EINTR) break;
+                if (ready <= 0) continue;
+                int error = 0;
+                socklen_t length = sizeof error;
+                connected = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+                break;
+            }
+        }
+        if (connected) {
+            socket.native_non_blocking(false, ec);
+            if (!ec) return true;
+        }
+    }
+    boost::system::error_code ignored;
+    socket.close(ignored);
+    return false;
+}
+
 } // namespace
 
 ResDownLoadManager* ResDownLoadManager::s_instance = nullptr;
@@ -181,10 +220,8 @@ void ResDownLoadManager::reportError(const char* toastKey) {
 }
 
 void ResDownLoadManager::clearGameTempRes() const {
-    if (!_patch) return;
-    const std::string folder = _resourceFolder;
-    const std::string name = _packageName;
-    onGlThread([folder, name] { ResourcesManager::clearTempResIn(folder, name); });
+    if (!_patch || !_activePatch.clearTempRes) return;
+    onGlThread(_activePatch.clearTempRes);
 }
 
 bool ResDownLoadManager::GetHttpFile(const std::string& host, const std::string& path, const std::string& localFile,
@@ -201,6 +238,11 @@ bool ResDownLoadManager::GetHttpFile(const std::string& host, const std::string&
         post(kErrorEvent);
         return false;
     }
+    if (isPatch && !_patchSetup.apply) {
+        ZLOGD("package download refused: patch mode without a patcher");
+        post(kErrorEvent);
+        return false;
+    }
 
     _glThread = std::this_thread::get_id();
     _host = host;
@@ -209,30 +251,18 @@ bool ResDownLoadManager::GetHttpFile(const std::string& host, const std::string&
     _patch = isPatch;
     _totalLength = 0;
     _lastProgress = 0.f;
-    _resourceFolder.clear();
-    _packageName.clear();
-    _expectedMd5.clear();
-    if (_patch) {
-        ResourcesManager* resources = ResourcesManager::getInstance();
-        _resourceFolder = resources->getResourceFolder();
-        _packageName = resources->getPackageName();
-        _expectedMd5 = resources->getVersionModel().md5Sum;
-    }
+    _activePatch = isPatch ? _patchSetup : PackagePatch{};
+    _activeHold = _progressHold;
+    _activeStallTimeOut = _stallTimeOut;
+    _activeLimit = _packageLimit;
 
     if (fileExists(_localFile)) {
         std::string work = _localFile;
         if (_patch) {
             std::string out;
             if (resBsPatch(out) < 0) return false;
-            work = out;
-            if (!sameDigest(CommonFunction::MD5File(work), _expectedMd5)) {
-                // The patched package is not the one the server meant: it must not stay installed.
-                removeFile(_localFile);
-                clearGameTempRes();
-                post(kErrorEvent);
-                toast("MD5CheckError");
-                return true;
-            }
+            // A patched package other than the one the server meant is never installed.
+            if (!installPatched(out, work)) return true;
         }
         if (unCompress(work.c_str(), "")) {
             post(kSuccessEvent);
@@ -311,9 +341,9 @@ void ResDownLoadManager::GetHttpFileThread() {
         reportError("NetWorkClose");
         return;
     }
-    asio::connect(socket, endpoints, ec);
-    if (ec) {
-        reportError("NetWorkError");
+    if (!connectWithin(socket, endpoints, _activeStallTimeOut, _abort)) {
+        // An abort ends quietly; the temporary file stays for a later resume either way.
+        if (!_abort) reportError("NetWorkError");
         return;
     }
 
@@ -352,14 +382,21 @@ void ResDownLoadManager::GetHttpFileThread() {
     std::string patchStart;
     boost::system::error_code readError;
 
+    auto lastData = std::chrono::steady_clock::now();
+    bool stalled = false;
     for (;;) {
         if (_abort) break;
         pollfd waiting{socket.native_handle(), POLLIN, 0};
         const int ready = ::poll(&waiting, 1, kAbortPollMs);
-        if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
+        if (ready == 0 || (ready < 0 && errno == EINTR)) {
+            if (std::chrono::steady_clock::now() - lastData < _activeStallTimeOut) continue;
+            stalled = true;
+            break;
+        }
         const std::size_t n = socket.read_some(asio::buffer(buffer), readError);
         if (readError) break;
         if (_abort) break;
+        lastData = std::chrono::steady_clock::now();
 
         std::string chunk;
         if (!headerDone) {
@@ -411,10 +448,11 @@ void ResDownLoadManager::GetHttpFileThread() {
         }
     }
 
-    if (_abort) {
+    if (_abort || stalled) {
         // The temporary file stays for a later resume.
         if (f_ofsSave.is_open()) f_ofsSave.close();
         shutdownSocket();
+        if (stalled) reportError("DownLoadError");
         return;
     }
     shutdownSocket();
@@ -450,13 +488,7 @@ void ResDownLoadManager::GetHttpFileThread() {
     std::string work = _localFile;
     if (_patch) {
         std::string out;
-        if (resBsPatch(out) < 0) return;
-        if (!sameDigest(CommonFunction::MD5File(out), _expectedMd5)) {
-            clearGameTempRes();
-            reportError("MD5CheckError");
-            return;
-        }
-        work = out;
+        if (resBsPatch(out) < 0 || !installPatched(out, work)) return;
     }
     if (!unCompress(work.c_str(), "")) {
         clearGameTempRes();
@@ -538,14 +570,16 @@ bool ResDownLoadManager::WriteFile(const std::string& tempPath, int64_t offset, 
         if (!f_ofsSave) return false;
     }
     info->received += static_cast<int64_t>(chunk.size());
+    // Without a length from the server, the package limit still bounds the file.
+    if (info->received > _activeLimit) return false;
 
     if (_totalLength > 0) {
         if (info->received > _totalLength) return false;
         const float progress = static_cast<float>(static_cast<double>(info->received) / _totalLength);
         if (progress > _lastProgress + 0.01f) {
             _lastProgress = progress;
-            onGlThread([progress] {
-                if (ResourcesManager::hasInstance() && ResourcesManager::getInstance()->isUpdatingProgress) return;
+            onGlThread([hold = _activeHold, progress] {
+                if (hold && hold()) return;
                 post(kProgressEvent, engine::Float::create(progress));
             });
         }
@@ -554,22 +588,36 @@ bool ResDownLoadManager::WriteFile(const std::string& tempPath, int64_t offset, 
 }
 
 int ResDownLoadManager::resBsPatch(std::string& out) {
-    const std::string oldPackage = _resourceFolder + "game" + ".zip";
-    out = _resourceFolder + "game" + "_new.zip";
+    const std::string oldPackage = _activePatch.folder + "game" + ".zip";
+    out = _activePatch.folder + "game" + "_new.zip";
     const char* argv[] = {"bspatch", oldPackage.c_str(), out.c_str(), _localFile.c_str()};
-    int result = ResourcesManager::bspatch_main(4, argv);
-    if (result >= 0) {
-        removeFile(_localFile);
-        removeFile(oldPackage);
-        if (std::rename(out.c_str(), oldPackage.c_str()) != 0) result = -1;
-    }
+    const int result = _activePatch.apply ? _activePatch.apply(4, argv) : -1;
     if (result < 0) {
-        clearGameTempRes();
+        // The installed package and its version stay; a patch that does not apply is fetched anew.
+        removeFile(out);
+        removeFile(_localFile);
         reportError("ResBsPatchError");
-        return result;
     }
-    out = oldPackage;
     return result;
+}
+
+bool ResDownLoadManager::installPatched(const std::string& out, std::string& work) {
+    const std::string installed = _activePatch.folder + "game" + ".zip";
+    if (!sameDigest(CommonFunction::MD5File(out), _activePatch.md5Sum)) {
+        removeFile(out);
+        removeFile(_localFile);
+        reportError("MD5CheckError");
+        return false;
+    }
+    // One rename: the installed package is the old one or the new one, never neither.
+    if (std::rename(out.c_str(), installed.c_str()) != 0) {
+        removeFile(out);
+        reportError("ResBsPatchError");
+        return false;
+    }
+    removeFile(_localFile);
+    work = installed;
+    return true;
 }
 
 bool ResDownLoadManager::unCompress(const char* zipPath, const std::string& password) {

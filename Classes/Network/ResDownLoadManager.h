@@ -7,6 +7,8 @@
 //
 // A second, light operation fetches one small file through the engine's HTTP client.
 #include <atomic>
+#include <chrono>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -45,6 +47,17 @@ struct HttpResponseEx {
     int64_t rangeStart = 0;
 };
 
+// What patch mode needs, handed over by the game before it downloads a patch: the folder of
+// the installed "game.zip", the digest the patched package must have, the patcher, and the
+// clean-up after a failed install (run on the GL thread).
+struct PackagePatch {
+    std::string folder;
+    std::string md5Sum;
+    // argv = {program, old file, new file, patch file}; negative on failure.
+    int (*apply)(int argc, const char* const argv[]) = nullptr;
+    std::function<void()> clearTempRes;
+};
+
 class ResDownLoadManager : public engine::Ref {
 public:
     static ResDownLoadManager* getInstance();
@@ -55,12 +68,25 @@ public:
     static bool isDownloading();
     virtual ~ResDownLoadManager();
 
+    // The game's part of patch mode; GetHttpFile in patch mode refuses to start without it.
+    void setPackagePatch(PackagePatch patch) { _patchSetup = std::move(patch); }
+    // Asked on the GL thread before each progress event: true holds the event back.
+    void setProgressHold(std::function<bool()> hold) { _progressHold = std::move(hold); }
+    // A connection that brings no data for this long ends the download with "DownLoadError"
+    // (a connect that does not finish: "NetWorkError"); the temporary file stays. 15 s; tests
+    // set it short, before the download starts.
+    void setStallTimeOut(std::chrono::milliseconds limit) { _stallTimeOut = limit; }
+    // The most bytes a package may have (below 2 GiB); tests set it small.
+    void setPackageLimit(int64_t bytes) { _packageLimit = bytes; }
+
     // Installs a package already present or starts its download (GL thread). False when
     // patching a present package fails, or when the download cannot start: another one runs,
-    // the host or path holds a line break, or the file's folder cannot be made.
+    // the host or path holds a line break, the file's folder cannot be made, or patch mode
+    // was asked without the game's part.
     bool GetHttpFile(const std::string& host, const std::string& path, const std::string& localFile, bool isPatch);
     void GetHttpFileThread();
-    // Applies the downloaded patch to the installed game package; out names the new package.
+    // Applies the downloaded patch to the installed game package into a temporary package,
+    // out; negative on failure, which removes the patch and leaves the installed package.
     int resBsPatch(std::string& out);
     bool unCompress(const char* zipPath, const std::string& password);
     // Parses the header ending at headerEnd ("\r\n\r\n") and strips it from chunk; false
@@ -90,6 +116,9 @@ private:
     void reportError(const char* toastKey);
     // Only the game's own package resets the stored version and its files.
     void clearGameTempRes() const;
+    // Replaces the installed package with the patched one, out, if it has the expected digest;
+    // work then names the installed package. False (reported) otherwise.
+    bool installPatched(const std::string& out, std::string& work);
     static void workerMain(ResDownLoadManager* manager);
 
     int64_t _totalLength = 0;
@@ -101,10 +130,15 @@ private:
     bool _patch = false;
     std::map<std::string, std::string> _lightDownloads;
 
-    // Taken on the GL thread when the download starts, so the worker reads no GL-thread singleton.
-    std::string _resourceFolder;
-    std::string _packageName;
-    std::string _expectedMd5;
+    PackagePatch _patchSetup;
+    std::function<bool()> _progressHold;
+    // Taken on the GL thread when the download starts: the worker reads these copies only.
+    PackagePatch _activePatch;
+    std::function<bool()> _activeHold;
+    std::chrono::milliseconds _stallTimeOut{15000};
+    std::chrono::milliseconds _activeStallTimeOut{15000};
+    int64_t _packageLimit = INT_MAX;
+    int64_t _activeLimit = INT_MAX;
     std::thread::id _glThread;
     // The worker's closing event, posted only once the worker counts as ended, so that its
     // listeners may start the next download.

@@ -140,6 +140,26 @@ TEST_F(UnCompress, EntriesThatEscapeTheFolderAreRefused) {
     EXPECT_EQ(out("a..b/c..txt"), "fine");
 }
 
+// A name longer than 512 bytes is refused, not cut to a name of its own; 512 bytes are kept.
+TEST_F(UnCompress, NamesLongerThan512BytesAreRefused) {
+    // In folders of 100 bytes, so that no part passes the file system's limit.
+    auto longName = [](std::size_t length) {
+        std::string name;
+        while (name.size() < length) name += name.size() % 101 == 100 ? '/' : 'n';
+        return name;
+    };
+    const std::string cut = longName(600);
+    ASSERT_NE(cut[511], '/');
+    make({{cut, "far"}});
+    EXPECT_FALSE(CommonFunction::unCompress(zipPath().c_str(), "", false));
+    EXPECT_FALSE(fs::exists(dir.file("pack/" + cut.substr(0, 512))));
+
+    const std::string kept = longName(512);
+    make({{kept, "deep"}});
+    ASSERT_TRUE(CommonFunction::unCompress(zipPath().c_str(), "", false));
+    EXPECT_EQ(out(kept), "deep");
+}
+
 TEST_F(UnCompress, UnwritableTargetsFailCleanly) {
     // A file where a folder is needed, and a folder where a file is needed.
     make({{"blocker", "file"}, {"blocker/inside.txt", "x"}});

@@ -50,26 +50,29 @@ TEST_F(NodeHelpers, SeekByNameIsBreadthFirst) {
 
 TEST_F(NodeHelpers, AdaptiveUIUndoesTheExactFitStretch) {
     struct Case {
-        float frameW, frameH, scale;
+        float frameW, frameH, ownX, ownY;
         float scaleX, scaleY, widthY;
     } cases[] = {
-        {750, 1334, 1, 1, 1, 1},
-        {1500, 1334, 1, 0.5f, 1, 2},     // a frame twice as wide
-        {1500, 1334, 2, 1, 2, 2},        // the node's own scale is kept on top
-        {750, 2668, 1, 1, 0.5f, 0.5f},   // twice as tall
-        {1536, 2048, 1, 0.7496252f, 1, 1.334f},
+        {750, 1334, 1, 1, 1, 1, 1},
+        {1500, 1334, 1, 1, 0.5f, 1, 2},     // a frame twice as wide
+        {1500, 1334, 2, 2, 1, 2, 2},        // the node's own scale is kept on top
+        {1500, 1334, 2, 3, 1, 3, 2},        // each axis keeps its own
+        {750, 2668, 1, 1, 1, 0.5f, 0.5f},   // twice as tall
+        {1536, 2048, 1, 1, 0.7496252f, 1, 1.334f},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.frameW << "x" << c.frameH << " own " << c.ownX << "," << c.ownY);
         view()->setFrameSize(c.frameW, c.frameH);
         view()->setDesignResolutionSize(750, 1334, engine::ResolutionPolicy::EXACT_FIT);
         Node* n = Node::create();
-        n->setScale(c.scale);
+        n->setScaleX(c.ownX);
+        n->setScaleY(c.ownY);
         CommonFunction::AdaptiveUI(n);
-        EXPECT_NEAR(n->getScaleX(), c.scaleX, 1e-5) << c.frameW << "x" << c.frameH;
-        EXPECT_NEAR(n->getScaleY(), c.scaleY, 1e-5) << c.frameW << "x" << c.frameH;
-        // What the stretch leaves: the same ratio on both axes on screen.
+        EXPECT_NEAR(n->getScaleX(), c.scaleX, 1e-5);
+        EXPECT_NEAR(n->getScaleY(), c.scaleY, 1e-5);
+        // What the stretch leaves: the node's own proportions on screen.
         const float onScreenX = n->getScaleX() * c.frameW / 750, onScreenY = n->getScaleY() * c.frameH / 1334;
-        EXPECT_NEAR(onScreenX, onScreenY, 1e-4);
+        EXPECT_NEAR(onScreenX / c.ownX, onScreenY / c.ownY, 1e-4);
 
         Node* w = Node::create();
         CommonFunction::AdaptiveUIWidth(w);

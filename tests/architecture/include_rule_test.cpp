@@ -20,10 +20,7 @@ const std::string kFrame = "Main";
 
 // Includes allowed against the rule for now, as "file -> included", each with its reason.
 // Remove an entry when its reason is gone; the test then keeps it from coming back.
-const std::set<std::string> kKnownExceptions = {
-    // Removed by the package rework (the downloader is given folder, version keys and patch mode).
-    "Network/ResDownLoadManager.cpp -> Game/ResourcesManager.h",
-};
+const std::set<std::string> kKnownExceptions = {};
 
 const fs::path kClasses = fs::path(ZUVO_SOURCE_DIR) / "Classes";
 

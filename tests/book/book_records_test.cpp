@@ -31,6 +31,7 @@ TEST_F(BookRecords, HostBookRecordReadsEachKeyOnlyOfItsOwnKind) {
         {R"({"bookId":"51380","direction":1})", 51380, 0, 0},
         {R"({"bookId":7,"direction":0})", 7, 1, 0},
         {R"({"bookId":7})", 7, 0, 0},
+        {R"({"bookId":7,"direction":null})", 7, 0, 0},
         {R"({"bookId":"123","pageCount":"5"})", 123, 0, 0},
         {R"({"bookId":123,"pageCount":5})", 123, 0, 5},
         {R"({"bookId":[1],"pageCount":true,"name":3})", 0, 0, 0},

@@ -158,6 +158,20 @@ TEST_F(Reading, MuteAndManualModeByTheirBoxes) {
     EXPECT_FALSE(layer->isManualMode());
     step(1.1f);
     EXPECT_EQ(layer->getPageIndex(), 1);
+    // The next page's narration starts muted too.
+    step(0.4f);
+    ASSERT_EQ(narration(), "narration_1.wav");
+    EXPECT_FLOAT_EQ(AudioEngine::getVolume(layer->getSoundId()), 0);
+}
+
+// A start page at or past the page count opens the last page.
+TEST_F(Reading, StartPageEqualToThePageCountOpensTheLastPage) {
+    open(4);
+    EXPECT_EQ(BookLoadControl::getInstance()->currentPage, 3);
+    EXPECT_EQ(layer->getPageIndex(), 3);
+    ASSERT_NE(layer->getPageNode(), nullptr);
+    EXPECT_EQ(label(), "4/4");
+    EXPECT_FLOAT_EQ(layer->getSlider()->getRatio(), 1);
 }
 
 TEST_F(Reading, PausingDuringTheBeginDelayStillStartsTheNarration) {
@@ -345,6 +359,35 @@ TEST_F(Reading, RotationRebuildsPanelAndPageForTheNewOrientation) {
     EXPECT_EQ(layer->getSlider()->getContentSize().width, 840);
     EXPECT_EQ(label(), "2/4");
     EXPECT_FLOAT_EQ(layer->getPageNode()->getBackground()->getScale(), 1334.0f / 640);
+}
+
+// A rotation in the middle of a curl rebuilds the page for the new index; whatever page the
+// curl holds, one page per index is left once it ends.
+TEST_F(Reading, RotationDuringACurlLeavesOnePage) {
+    struct Case {
+        const char* turn;
+        int from, to;
+    };
+    openSampleBook(1001);
+    for (const Case& c : {Case{"back", 2, 1}, Case{"forward", 1, 2}}) {
+        SCOPED_TRACE(c.turn);
+        BookLoadControl::getInstance()->orientation = 1;
+        BookLoadControl::getInstance()->currentPage = c.from;
+        show();
+        if (c.to < c.from) layer->prevPage();
+        else layer->nextPage();
+        step(0.2f);
+        director()->getEventDispatcher()->dispatchCustomEvent("kNoticeScreenRotate", engine::Integer::create(2));
+        step(0.6f);
+        EXPECT_FALSE(layer->isTurning());
+        EXPECT_EQ(pages(), 1u);
+        ASSERT_NE(layer->getPageNode(), nullptr);
+        EXPECT_EQ(layer->getPageNode()->getPage().sound, "narration_" + std::to_string(c.to) + ".wav");
+        // The page shown is the one built for the new orientation.
+        EXPECT_FLOAT_EQ(layer->getPageNode()->getBackground()->getScale(), 1334.0f / 640);
+        layer->removeFromParent();
+        frames(1);
+    }
 }
 
 TEST_F(Reading, BackReturnsToThePrepareSceneAndLeavingKeepsThePage) {

@@ -95,6 +95,22 @@ TEST_F(Scenes, ShareNamesTheBookOrItsSeries) {
     EXPECT_EQ(std::get<int>(shares[1].args[4]), 40);
 }
 
+// A book of a series whose series record the host did not send shares the series page
+// under the book's own title and cover.
+TEST_F(Scenes, ShareOfASeriesWithoutItsRecordUsesTheBooksTitleAndCover) {
+    auto* control = BookLoadControl::getInstance();
+    control->startPlay(R"({"bookId":8,"collectId":40,"name":"Milo","coverUrl":"c.png"})", writablePath() + "8", 0, "null");
+    CountingScreen::create()->onShareBookBtn(nullptr);
+    auto shares = calls("shareBook");
+    ASSERT_EQ(shares.size(), 1u);
+    EXPECT_EQ(arg(shares[0], 0), "Milo");
+    EXPECT_EQ(arg(shares[0], 1), "我家宝贝很喜欢这个合辑，分享给你哦!");
+    EXPECT_EQ(arg(shares[0], 2),
+              std::string(zuvo::BookBaseLayer::kCollectionSharePage) + "/frontend/index.html#/book-collect-info?cid=40");
+    EXPECT_EQ(arg(shares[0], 3), "c.png");
+    EXPECT_EQ(std::get<int>(shares[0].args[4]), 40);
+}
+
 TEST_F(Scenes, CollectBoxAddsWhenTickedAndBackClosesThePlayer) {
     BookLoadControl::getInstance()->startPlay(R"({"bookId":7})", writablePath() + "7", 0, "");
     auto* screen = CountingScreen::create();
@@ -259,6 +275,21 @@ TEST_F(StartScene, ListsTheBooksAndTappingOneStartsItAtPageZero) {
     EXPECT_EQ(director()->getSceneCount(), 2u);  // pushed over the start scene
 }
 
+// Entries whose id is not a whole number above 0 (a text, none at all) are left out, and a
+// null direction is no direction.
+TEST_F(StartScene, EntriesWithoutAUsableIdAreLeftOut) {
+    auto* start = run(R"([{"bookId":"7","name":"text id"},{"name":"no id"},{"bookId":0},{"bookId":2.5},)"
+                      R"({"bookId":9,"name":"Nine","direction":null},{"bookId":10,"direction":1}])");
+    ASSERT_EQ(start->getBooks().size(), 2u);
+    EXPECT_EQ(start->getBooks()[0].bookId, 9);
+    EXPECT_EQ(start->getBooks()[0].direction, 0);
+    EXPECT_EQ(start->getBooks()[1].direction, 1);
+    auto items = start->getListView()->getItems();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0]->getTag(), 9);
+    EXPECT_EQ(items[1]->getTag(), 10);
+}
+
 TEST_F(StartScene, ABodyThatIsNotAnArrayShowsAnEmptyStrip) {
     auto* start = run(R"({"bookId":7})");
     EXPECT_TRUE(start->getBooks().empty());
@@ -312,6 +343,25 @@ TEST_F(ImageItem, LeavingTheStageStopsListening) {
     frames(5);
     EXPECT_TRUE(std::filesystem::exists(file));
     EXPECT_EQ(completed, 0);
+    item->release();
+}
+
+// A screen is made before it enters the stage: a picture that arrives in between is shown
+// when the widget enters.
+TEST_F(ImageItem, PictureThatArrivedBeforeTheStageIsShownOnEntering) {
+    server.on("GET", "/p.png", zuvo_test::TestHttpServer::Reply::file(sampleBook(1001) + "/sun.png"));
+    auto* item = zuvo::ImageViewItem::create("common_ui/book_item.png");
+    item->retain();
+    int completed = 0;
+    std::string file = writablePath() + "p.png";
+    item->downloadImage(server.url("/p.png"), file, "picture_3", [&] { ++completed; });
+    waitFor([&] { return std::filesystem::exists(file); });
+    frames(5);
+    EXPECT_EQ(completed, 0);
+    EXPECT_EQ(item->getRenderFile(), "common_ui/book_item.png");
+    scene()->addChild(item);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(item->getRenderFile(), file);
     item->release();
 }
 

@@ -203,6 +203,43 @@ TEST_F(Background, ManualModeOrPauseMakesTheBackgroundPlayNothing) {
     }
 }
 
+// Recommendations are there, but without automatic book play the last page is the end.
+TEST_F(Background, WithoutAutoPlayNoNextBookStarts) {
+    writeBook(bookFolder(12), {{"b12p0.wav", "tone_250ms.wav"}}, 12);
+    open(11, {{"b11p0.wav", "tone_250ms.wav"}});
+    recommend({11, 12});
+    post("kEnterBackgroundEvent");
+    std::this_thread::sleep_for(std::chrono::milliseconds(6500));  // the next book's step would be due after 5 s
+    EXPECT_EQ(BookLoadControl::getInstance()->book.bookId, 11);
+    EXPECT_EQ(layer->getPageCount(), 1);
+    EXPECT_EQ(layer->getSoundName(), "b11p0.wav");
+    for (const std::string& sound : loadedSounds()) EXPECT_NE(sound, "b12p0.wav");
+}
+
+// A lock-screen pause on a silent page leaves its step running, but the step turns nothing.
+TEST_F(Background, LockScreenPauseOnASilentPageKeepsThePage) {
+    open(11, {{"", "", 0, 1}, {"p1.wav", "tone_250ms.wav"}});
+    post("kEnterBackgroundEvent");
+    post("klockScreenPause");
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    EXPECT_EQ(layer->getPageIndex(), 0);
+    EXPECT_TRUE(loadedSounds().empty());
+}
+
+// A next book whose description has no page list shows no page of the book before it.
+TEST_F(Background, NextBookWithoutAPageListHasNoPages) {
+    booktest::writeFile(bookFolder(12) + "/ebook.json", "{\"image\":\"\",\"page_count\":\"0\",\"book\":[]}");
+    open(11, {{"b11p0.wav", "tone_250ms.wav"}, {"b11p1.wav", "tone_250ms.wav"}});
+    BookLoadControl::getInstance()->autoPlay = true;
+    recommend({11, 12});
+    post("kEnterBackgroundEvent");
+    ASSERT_TRUE(waitUntil([&] { return BookLoadControl::getInstance()->book.bookId == 12; }));
+    EXPECT_TRUE(BookLoadControl::getInstance()->detail.pages.empty());
+    EXPECT_EQ(layer->getPageCount(), 0);
+    EXPECT_EQ(layer->getPageIndex(), 0);
+    EXPECT_TRUE(loadedSounds().empty());
+}
+
 TEST_F(Background, SilentPageWaitsItsDelaysBeforeTheNextPage) {
     open(11, {{"p0.wav", "tone_250ms.wav"}, {"", "", 1.5f, 1.5f}, {"p2.wav", "tone_250ms.wav"}});
     post("kEnterBackgroundEvent");

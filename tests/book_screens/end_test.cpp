@@ -10,6 +10,7 @@
 #include "App/CommonFunction.h"
 #include "Book/BookEndLayer.h"
 #include "Book/ImageViewItem.h"
+#include "Book/PrePareScene.h"
 #include "ui/Button.h"
 #include "ui/ListView.h"
 #include "visual/ClippingNode.h"
@@ -245,7 +246,7 @@ TEST_F(EndScreen, RotationRebuildsTheListInTheOtherLayout) {
     EXPECT_EQ(requestsFor(kRecommend).size(), 1u);
 }
 
-TEST_F(EndScreen, CountdownOfAutoPlayShowsTheSubscriptionPanel) {
+TEST_F(EndScreen, CountdownOfAutoPlayOpensTheNextFreeBook) {
     control->autoPlay = true;
     recommend({bookJson(7, 0x2000), bookJson(5, 0x2000)});
     openAndWait();
@@ -255,31 +256,84 @@ TEST_F(EndScreen, CountdownOfAutoPlayShowsTheSubscriptionPanel) {
     EXPECT_TRUE(label->isVisible());
     EXPECT_EQ(label->getString(), "5");
     EXPECT_EQ(label->getTextColor(), engine::Color4B(255, 0, 0, 255));
+    // The font the build puts into the resource tree.
+    EXPECT_EQ(label->getTTFFontFile(), "fonts/ui.ttf");
+    EXPECT_EQ(label->getFontSize(), 100);
     EXPECT_FALSE(layer->getBuyPanel()->isVisible());
-
     step(2.05f);
     EXPECT_EQ(label->getString(), "3");
-    step(2.9f);
-    EXPECT_FALSE(layer->getBuyPanel()->isVisible());
-    step(0.1f);
-    EXPECT_TRUE(layer->getBuyPanel()->isVisible());
-    EXPECT_TRUE(playing("sound/need_mom_subscribe.mp3"));
-    EXPECT_FALSE(label->isVisible());
-    EXPECT_FALSE(layer->isScheduled("update_time"));
-    step(5.05f);
-    EXPECT_FALSE(layer->getBuyPanel()->isVisible());
 
-    // Switching auto play off stops a new countdown; on again starts it from 5.
+    // Switching auto play off stops the countdown; on again starts it from 5.
     layer->onAutoPlayCheckBox(nullptr);
     EXPECT_FALSE(control->autoPlay);
+    EXPECT_FALSE(label->isVisible());
+    step(6);
+    EXPECT_EQ(director()->getRunningScene(), scene());
     layer->onAutoPlayCheckBox(nullptr);
     EXPECT_TRUE(control->autoPlay);
     EXPECT_TRUE(label->isVisible());
     EXPECT_EQ(label->getString(), "5");
-    layer->onAutoPlayCheckBox(nullptr);
-    EXPECT_FALSE(label->isVisible());
-    step(6);
-    EXPECT_FALSE(layer->getBuyPanel()->isVisible());
+    step(4.9f);
+    EXPECT_EQ(director()->getRunningScene(), scene());
+    step(0.2f);
+
+    // At 0 the next book opens on its prepare screen, from its first page, in its own folder.
+    EXPECT_NE(dynamic_cast<zuvo::PrePareScene*>(director()->getRunningScene()), nullptr);
+    EXPECT_EQ(control->book.bookId, 5);
+    EXPECT_EQ(control->bookFolder, writablePath() + "5");
+    EXPECT_EQ(control->currentPage, 0);
+    EXPECT_TRUE(control->detail.pages.empty());
+    EXPECT_FALSE(control->hasQuiz);
+    EXPECT_FALSE(playing("sound/need_mom_subscribe.mp3"));
+}
+
+// The next-book button and a tile tap open a book the child may read; a locked one shows
+// the subscription panel for 5 s instead.
+TEST_F(EndScreen, NextOrTappedBookOpensWhenUnlockedElseAsksForASubscription) {
+    struct Case {
+        const char* name;
+        int extFlag;
+        bool member;
+        bool tapTile;
+        bool opens;
+    } cases[] = {
+        {"locked, button", 0, false, false, false},
+        {"locked, tile", 0, false, true, false},
+        {"free, button", 0x2000, false, false, true},
+        {"member, tile", 0, true, true, true},
+    };
+    recommend({bookJson(7, 0x2000), bookJson(5, 0)});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* running = engine::Scene::create();
+        director()->replaceScene(running);
+        frames(1);
+        control->book = zuvo::BookInfo();
+        control->book.bookId = kBookId;
+        control->bookFolder = writablePath() + std::to_string(kBookId);
+        control->recommendedBooks.clear();
+        control->recommendedBooks.push_back(bookJson(7, 0x2000).get<zuvo::BookInfo>());
+        control->recommendedBooks.push_back(bookJson(5, c.extFlag).get<zuvo::BookInfo>());
+        host.answer(zuvo::javaclass::kMedalActivity, "getIsVip", c.member);
+        layer = BookEndLayer::create();
+        running->addChild(layer);
+        frames(1);
+        ASSERT_NE(layer->getTile(1), nullptr);
+        if (c.tapTile) layer->onClickBook(layer->getTile(1));
+        else layer->onReadNextBtn(nullptr);
+        frames(2);
+        if (c.opens) {
+            EXPECT_NE(dynamic_cast<zuvo::PrePareScene*>(director()->getRunningScene()), nullptr);
+            EXPECT_EQ(control->book.bookId, 5);
+        } else {
+            EXPECT_EQ(director()->getRunningScene(), running);
+            EXPECT_EQ(control->book.bookId, kBookId);
+            EXPECT_TRUE(layer->getBuyPanel()->isVisible());
+            EXPECT_TRUE(playing("sound/need_mom_subscribe.mp3"));
+            step(5.05f);
+            EXPECT_FALSE(layer->getBuyPanel()->isVisible());
+        }
+    }
 }
 
 TEST_F(EndScreen, CoversComeFromTheBookFolderOrTheServer) {

@@ -6,6 +6,7 @@
 #include "Book/PlayBookScene.h"
 #include "respkg/RespkgTestUtil.h"
 #include "visual/Label.h"
+#include "ui/ImageView.h"
 #include "visual/Sprite.h"
 
 using namespace screens;
@@ -49,6 +50,19 @@ protected:
     engine::Vec2 starPoint(BookPrepareLayer* layer) const {
         engine::Sprite* star = layer->getStar();
         return star->getParent()->convertToWorldSpace(star->getPosition());
+    }
+
+    // The sprite that draws the frame's own picture.
+    static engine::Node* frameRenderer(BookPrepareLayer* layer) {
+        auto* frame = dynamic_cast<engine::ui::Widget*>(layer->getFrame());
+        return frame ? frame->getVirtualRenderer() : nullptr;
+    }
+    // Pictures in the frame other than the download star.
+    std::size_t pictures(BookPrepareLayer* layer) const {
+        std::size_t n = 0;
+        for (engine::Node* child : layer->getFrame()->getChildren())
+            if (auto* s = dynamic_cast<engine::Sprite*>(child); s && s != layer->getStar() && s != frameRenderer(layer)) ++n;
+        return n;
     }
 
     respkg::TempDir scratch;
@@ -244,17 +258,62 @@ TEST_F(PrepareScreen, AutoPlayGoesStraightToReadingUnlessBackFromIt) {
     installBook();
     control->autoPlay = true;
     control->backFromReading = true;
+    control->hasQuiz = true;
     open();
     frames(3);
     EXPECT_EQ(dynamic_cast<zuvo::PlayBookScene*>(director()->getRunningScene()), nullptr);
-    // Automatic mode asks for no quiz.
+    // Automatic mode asks for no quiz, though the host's switch is on and none is cached.
     EXPECT_FALSE(control->hasQuiz);
+    EXPECT_TRUE(requestsFor("/book2/getQuestionsDetail.json").empty());
 
     scene()->removeAllChildren();
     control->backFromReading = false;
     open();
     frames(3);
     EXPECT_NE(dynamic_cast<zuvo::PlayBookScene*>(director()->getRunningScene()), nullptr);
+}
+
+// What the folder holds when the screen opens: the package not yet unpacked, or the book
+// already unpacked. Either way nothing is downloaded and the first picture is shown once.
+TEST_F(PrepareScreen, BookAlreadyInTheFolderShowsOneFirstPicture) {
+    host.answer(zuvo::javaclass::kBookActivity, "getIsOpenQuestion", false);
+    for (bool unpacked : {false, true}) {
+        SCOPED_TRACE(unpacked ? "unpacked" : "package only");
+        std::filesystem::remove_all(control->bookFolder);
+        if (unpacked) installBook();
+        else copyFile(bookZip(), control->bookFile("book.zip"));
+        control->book.playUrl = server.url("/books/7/book.zip");
+
+        BookPrepareLayer* layer = open();
+        step(0.3f);
+        EXPECT_FALSE(layer->isDownloading());
+        EXPECT_EQ(control->detail.pages.size(), 2u);
+        EXPECT_EQ(pictures(layer), 1u);
+        EXPECT_TRUE(layer->getBottomPanel()->isVisible());
+        layer->removeFromParent();
+    }
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
+// The downloader's error event may still come after the package was installed (a second
+// download refused, say): the screen stays as the install left it.
+TEST_F(PrepareScreen, ErrorEventAfterTheInstallChangesNothing) {
+    host.answer(zuvo::javaclass::kBookActivity, "getIsOpenQuestion", false);
+    server.on("GET", "/books/7/book.zip", TestHttpServer::Reply::file(bookZip()));
+    control->book.playUrl = server.url("/books/7/book.zip");
+    BookPrepareLayer* layer = open();
+    ASSERT_TRUE(waitUntil([&] { return !layer->isDownloading(); }));
+    step(0.15f);
+    const std::string label = layer->getProgressLabel()->getString();
+
+    director()->getEventDispatcher()->dispatchCustomEvent("kDownLoadResAndPatchError");
+    frames(2);
+    EXPECT_FALSE(layer->isDownloading());
+    EXPECT_FALSE(layer->isDownloadFailed());
+    EXPECT_EQ(layer->getProgressLabel()->getString(), label);
+    EXPECT_TRUE(layer->getBottomPanel()->isVisible());
+    EXPECT_FALSE(layer->getStar()->isVisible());
+    EXPECT_EQ(pictures(layer), 1u);
 }
 
 } // namespace

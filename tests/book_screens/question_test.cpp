@@ -267,4 +267,74 @@ TEST_F(QuizScreen, RotationRebuildsTheScreenWithTheOtherLayout) {
     EXPECT_NE(option(2), nullptr);
 }
 
+// A question sound that comes after the child answered stays silent: the cheer goes on.
+TEST_F(QuizScreen, QuestionSoundAfterTheAnswerIsNotPlayed) {
+    for (bool cached : {true, false}) {
+        SCOPED_TRACE(cached ? "cached" : "downloaded");
+        question().answered = false;
+        // A fresh quiz folder each time: the first pass's downloads may still be writing.
+        question().questionId = cached ? 41 : 42;
+        folder = control->bookFolder + "/question/" + std::to_string(question().questionId);
+        serveMedia();
+        server.on("GET", "/q/sound.mp3", TestHttpServer::Reply::file(fixture("media/question.wav")).withDelay(300));
+        const std::string sound = folder + "/question_sound.mp3";
+        if (cached) copyFile(fixture("media/question.wav"), sound);
+        open();
+        step(0.2f);
+        tapOn(option(1));
+        ASSERT_TRUE(question().answered);
+        if (cached) {
+            // The question was due 1 s after the screen opened; the cheer (1 s) still plays.
+            step(0.85f);
+            EXPECT_TRUE(playing("sound/answer_right.mp3"));
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return engine::FileUtils::getInstance()->isFileExist(sound); }));
+        }
+        step(0.6f);
+        EXPECT_FALSE(playing(sound));
+        EXPECT_FALSE(layer->isSoundPlayed());
+        layer->removeFromParent();
+        frames(1);
+    }
+}
+
+// The question is spoken once: a rotation after that rebuilds the screen silently.
+TEST_F(QuizScreen, RotationAfterTheQuestionSoundDoesNotReplayIt) {
+    const std::string sound = folder + "/question_sound.mp3";
+    copyFile(fixture("media/question.wav"), sound);
+    open();
+    step(1.05f);
+    ASSERT_TRUE(playing(sound));
+    engine::AudioEngine::stopAll();
+    director()->getEventDispatcher()->dispatchCustomEvent("kNoticeScreenRotate", engine::Integer::create(1));
+    step(0.1f);
+    ASSERT_NE(option(2), nullptr);
+    // The sound is short: look at every tenth of a second of the time a replay would take.
+    for (int i = 0; i < 20; ++i) {
+        step(0.1f);
+        ASSERT_FALSE(playing(sound)) << "replayed " << 0.2f + 0.1f * i << " s after the rotation";
+    }
+}
+
+// The end scene's page transition switches the event dispatcher off: a question sound that
+// arrives meanwhile is played once the transition is over.
+TEST_F(QuizScreen, QuestionSoundThatArrivesDuringTheSceneTransitionPlaysAfterIt) {
+    serveMedia();
+    copyFile(fixture("media/wide.png"), folder + "/main_image.jpg");
+    for (int i = 0; i < 3; ++i) copyFile(fixture("media/option.png"), folder + "/item_name_" + std::to_string(i) + ".jpg");
+    auto* dispatcher = director()->getEventDispatcher();
+    dispatcher->setEnabled(false);
+    open();
+    const std::string sound = folder + "/question_sound.mp3";
+    ASSERT_TRUE(waitUntil([&] { return engine::FileUtils::getInstance()->isFileExist(sound); }));
+    frames(5);
+    step(1);
+    EXPECT_FALSE(layer->isSoundPlayed());  // its event went nowhere
+    dispatcher->setEnabled(true);
+    layer->onEnterTransitionDidFinish();
+    step(0.55f);
+    EXPECT_TRUE(layer->isSoundPlayed());
+    EXPECT_TRUE(playing(sound));
+}
+
 } // namespace

@@ -10,6 +10,12 @@
 #include "CoinCenter/ZuVoCoinCenterControl.h"
 #include "CoinCenter/ZuvoCoinData.h"
 #include "CoinCenter/ZuvoCoinStaticData.h"
+#include "Game/Antiaddiction.h"
+#include "Game/Data/GameBookControl.h"
+#include "Game/Data/GameControl.h"
+#include "Game/Data/GameGiftControl.h"
+#include "Game/Data/GameMedalControl.h"
+#include "Game/Data/GameWidgetControl.h"
 #include "Main/GameManager.h"
 #include "Main/ModuleTable.h"
 #include "bridge/BridgeTest.h"
@@ -98,6 +104,29 @@ TEST_F(ModuleTableTest, TheAlbumAndTheCoinCentreEndEnteredVisitsAndArePurgedOthe
         EXPECT_FALSE(zuvo::ZuvoCoinData::hasInstance());
         EXPECT_FALSE(zuvo::ZuvoCoinStaticData::hasInstance());
         EXPECT_EQ(host.callsOf("updateUserDetail").size(), static_cast<std::size_t>(c.hostNotices));
+    }
+}
+
+TEST_F(ModuleTableTest, TheGameEndsAnEnteredVisitAndIsPurgedOtherwise) {
+    for (const int entered : {0, static_cast<int>(GameManager::kSceneGame)}) {
+        SCOPED_TRACE(entered);
+        host.clear();
+        zuvo::GameControl::getInstance();
+        zuvo::GameBookControl::getInstance();
+        zuvo::GameGiftControl::getInstance();
+        zuvo::GameWidgetControl::getInstance();
+        zuvo::GameMedalControl::getInstance();
+        zuvo::Antiaddiction::getInstance();
+        manager()->pushedModules = entered;
+        GameManager::exitEngine();
+        EXPECT_FALSE(zuvo::GameControl::hasInstance());
+        EXPECT_FALSE(zuvo::GameBookControl::hasInstance());
+        EXPECT_FALSE(zuvo::GameGiftControl::hasInstance());
+        EXPECT_FALSE(zuvo::GameWidgetControl::hasInstance());
+        EXPECT_FALSE(zuvo::GameMedalControl::hasInstance());
+        EXPECT_FALSE(zuvo::Antiaddiction::hasInstance());
+        // Only the game's end of visit tells the host.
+        EXPECT_EQ(host.callsOf("updateUserDetail").size(), entered ? 1u : 0u);
     }
 }
 

@@ -3,12 +3,16 @@
 #include <vector>
 
 #include "App/GameDataManager.h"
+#include "App/MediaManager.h"
 #include "Main/GameManager.h"
 #include "Book/BookLoadControl.h"
 #include "Book/PrePareScene.h"
 #include "Game/ResourcesManager.h"
+#include "Medal/MedalDataFactory.h"
+#include "audio/SimpleAudioEngine.h"
 #include "base/Value.h"
 #include "events/EventDispatcher.h"
+#include "files/FileUtils.h"
 #include "jvm/JvmTest.h"
 #include "scene/Director.h"
 #include "scene/GLView.h"
@@ -173,6 +177,36 @@ TEST_F(JvmEntriesTest, MedalActivityNoticesAndCoinCentreTab) {
     zuvo::ResourcesManager::purgeInstance();
     env()->DeleteLocalRef(dir);
     env()->DeleteLocalRef(c);
+}
+
+TEST_F(JvmEntriesTest, DefaultMedalCategoryBeforeTheAlbumStarts) {
+    MedalDataFactory::purgeInstance();
+    callInt(kMedal, "setDefaultCategoryId", 5);
+    ASSERT_TRUE(MedalDataFactory::hasInstance());
+    EXPECT_EQ(MedalDataFactory::getInstance()->getDefaultCategoryId(), 5);
+    callInt(kMedal, "setDefaultCategoryId", -1);
+    EXPECT_EQ(MedalDataFactory::getInstance()->getDefaultCategoryId(), -1);
+    MedalDataFactory::purgeInstance();
+}
+
+TEST_F(JvmEntriesTest, BaseImmediateFinishStopsTheAlbumMusic) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string root = files->getDefaultResourceRootPath();
+    files->setDefaultResourceRootPath(ZUVO_RESOURCES_DIR);
+    MediaManager::playBackgroundMusic();
+    ASSERT_TRUE(MediaManager::isBackgroundMusicPlaying());
+    Director::getInstance()->end();
+    call(kBase, "immediateFinish");
+    EXPECT_FALSE(Director::exists());
+    EXPECT_FALSE(MediaManager::isBackgroundMusicPlaying());
+    EXPECT_EQ(engine::SimpleAudioEngine::getInstance()->getBackgroundMusicPath(), "");
+
+    // Without an engine there is nothing to finish: the music is left alone.
+    MediaManager::playBackgroundMusic();
+    call(kBase, "immediateFinish");
+    EXPECT_TRUE(MediaManager::isBackgroundMusicPlaying());
+    MediaManager::stopBackgroundMusic();
+    files->setDefaultResourceRootPath(root);
 }
 
 TEST_F(JvmEntriesTest, SceneTypeTabletFlagAndRunningType) {

@@ -2,6 +2,13 @@
 // the spinner's delay, and the 15-second time-out.
 #include <gtest/gtest.h>
 
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
 #include "Network/NetworkLoadingLayer.h"
 #include "Network/NetworkManager.h"
 #include "NetworkTestUtil.h"
@@ -149,6 +156,58 @@ TEST_F(NetworkLoadingLayerTest, AnEarlyReplyMeansNoTimeOutAndALateOneIsStillDeli
     EXPECT_TRUE(nm()->isPending("lateTag"));
     ASSERT_TRUE(waitUntil([] { return replies == 2; }));
     EXPECT_EQ(overlay(), nullptr);
+}
+
+// After -2 the child's "retry" sends the same tag again: it goes out and replaces the old
+// request, whose late reply calls nothing; before the time-out the same send is refused.
+TEST_F(NetworkLoadingLayerTest, ARetryAfterTheTimeOutIsSentAndReplacesTheLateRequest) {
+    TestHttpServer server;
+    values.server = server.url("");
+    // Each reply is held until the test lets it go: the late one comes while the retry waits.
+    std::atomic<bool> releaseLate{false}, lateAnswered{false}, releaseRetry{false};
+    auto holdUntil = [](const std::atomic<bool>& release) {
+        for (int i = 0; i < 500 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    };
+    server.onHandler("GET", "/late.json", [&](const httplib::Request&, httplib::Response& res) {
+        holdUntil(releaseLate);
+        res.set_content(TestHttpServer::envelope(200, {{"v", 1}}), "application/json");
+        lateAnswered = true;
+    });
+    server.onHandler("GET", "/retry.json", [&](const httplib::Request&, httplib::Response& res) {
+        holdUntil(releaseRetry);
+        res.set_content(TestHttpServer::envelope(200, {{"v", 2}}), "application/json");
+    });
+    static std::vector<int> seen;
+    seen.clear();
+    auto record = [](const char*, bool ok, nlohmann::json& data, const char*, void* user) {
+        seen.push_back(ok ? data.value("v", 0) * 10 + static_cast<int>(reinterpret_cast<intptr_t>(user)) : -1);
+    };
+    void* first = reinterpret_cast<void*>(1);
+    void* retry = reinterpret_cast<void*>(2);
+
+    nm()->showLoadingLayer(false);
+    ASSERT_EQ(nm()->SendHttpRequest("userTag", "/late.json", record, first), 0);
+    step(5.0f);
+    EXPECT_EQ(nm()->SendHttpRequest("userTag", "/retry.json", record, retry), -14);
+    nm()->showLoadingLayer(false);
+    step(15.1f);
+    ASSERT_EQ(errors.ints, std::vector<int>{-2});
+
+    nm()->hideLoadingLayer();
+    nm()->showLoadingLayer(false);
+    ASSERT_EQ(nm()->SendHttpRequest("userTag", "/retry.json", record, retry), 0);
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 2; }));
+    releaseLate = true;
+    ASSERT_TRUE(waitUntil([&] { return lateAnswered.load(); }));
+    waitFor(0.5);  // the late reply reaches the GL thread and calls nothing
+    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(nm()->isPending("userTag"));
+    releaseRetry = true;
+    ASSERT_TRUE(waitUntil([&] { return !seen.empty(); }));
+    EXPECT_EQ(seen, std::vector<int>{22});
+    EXPECT_FALSE(nm()->isPending("userTag"));
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_EQ(errors.ints, std::vector<int>{-2});
 }
 
 TEST_F(NetworkLoadingLayerTest, WithoutARunningSceneBothDoNothing) {

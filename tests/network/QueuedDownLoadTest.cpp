@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -109,6 +110,42 @@ TEST_F(QueuedDownLoadTest, ACancelledQueuedUrlIsNeverFetchedButARunningOneStillP
     EXPECT_EQ(fetched("later"), 0u);
     EXPECT_EQ(queued.count, 0);
     EXPECT_TRUE(fs::exists(local("busy0")));
+}
+
+// Asked, cancelled and asked again while it waits behind four running downloads: the URL is
+// fetched once and announced once, by either downloader.
+TEST_F(QueuedDownLoadTest, RequestCancelRequestWhileQueuedGivesOneDownloadAndOneEvent) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&, const std::string&, const std::string&)> request;
+        std::function<void(const std::string&)> cancel;
+    } cases[] = {
+        {"pictures",
+         [](const std::string& u, const std::string& p, const std::string& n) { ImageDownLoad::getInstance()->downloadImage(u, p, n); },
+         [](const std::string& u) { ImageDownLoad::getInstance()->cancelLoadImage(u); }},
+        {"sounds",
+         [](const std::string& u, const std::string& p, const std::string& n) { SoundDownLoad::getInstance()->downloadSound(u, p, n); },
+         [](const std::string& u) { SoundDownLoad::getInstance()->cancelLoadSound(u); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string prefix = c.name;
+        Heard busy, queued;
+        listen(prefix + "_busy", &busy);
+        listen(prefix + "_queued", &queued);
+        for (int i = 0; i < 4; ++i) {
+            const std::string name = prefix + "_busy" + std::to_string(i);
+            c.request(serve(name, 300), local(name), prefix + "_busy");
+        }
+        const std::string url = serve(prefix + "_late", 100);
+        c.request(url, local(prefix + "_late"), prefix + "_queued");
+        c.cancel(url);
+        c.request(url, local(prefix + "_late"), prefix + "_queued");
+        ASSERT_TRUE(waitUntil([&] { return busy.count == 4 && queued.count > 0; }));
+        waitFor(0.5);
+        EXPECT_EQ(fetched(prefix + "_late"), 1u);
+        EXPECT_EQ(queued.strings, std::vector<std::string>{local(prefix + "_late")});
+    }
 }
 
 TEST_F(QueuedDownLoadTest, AUrlAskedForAgainWhileRunningIsNotStartedTwice) {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,6 +44,54 @@ std::string mutated(std::string s, unsigned seed) {
     std::mt19937 gen(seed);
     for (std::size_t i = 0; i < s.size(); i += 997) s[i] = static_cast<char>(s[i] ^ (gen() & 0xFF));
     return s;
+}
+
+// A bzip2 stream of `size` zero bytes, compressed piece by piece.
+std::string bzipZeros(std::size_t size) {
+    bz_stream strm{};
+    if (BZ2_bzCompressInit(&strm, 9, 0, 0) != BZ_OK) return {};
+    std::vector<char> zeros(1 << 20, '\0');
+    std::string out;
+    std::vector<char> buffer(1 << 16);
+    std::size_t left = size;
+    int status = BZ_RUN_OK;
+    for (;;) {
+        if (strm.avail_in == 0 && left > 0) {
+            const std::size_t n = std::min(left, zeros.size());
+            strm.next_in = zeros.data();
+            strm.avail_in = static_cast<unsigned>(n);
+            left -= n;
+        }
+        strm.next_out = buffer.data();
+        strm.avail_out = static_cast<unsigned>(buffer.size());
+        status = BZ2_bzCompress(&strm, left == 0 && strm.avail_in == 0 ? BZ_FINISH : BZ_RUN);
+        out.append(buffer.data(), buffer.size() - strm.avail_out);
+        if (status == BZ_STREAM_END || status < 0) break;
+    }
+    BZ2_bzCompressEnd(&strm);
+    return status == BZ_STREAM_END ? out : std::string();
+}
+
+// A line of /proc/self/status in kB ("VmHWM", "VmRSS"); -1 when absent.
+long statusKb(const std::string& key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.compare(0, key.size() + 1, key + ":") != 0) continue;
+        std::istringstream value(line.substr(key.size() + 1));
+        long kb = -1;
+        value >> kb;
+        return kb;
+    }
+    return -1;
+}
+
+// Starts the peak resident size over from the current one.
+bool resetPeakMemory() {
+    std::ofstream out("/proc/self/clear_refs");
+    out << "5";
+    out.flush();
+    return static_cast<bool>(out);
 }
 
 TEST(Offtin, SignAndMagnitudeOfTheLowFourBytes) {
@@ -97,6 +149,7 @@ TEST_F(Bspatch, MalformedPatchesFailAndWriteNothing) {
         p[at] = static_cast<char>(value);
         return p;
     };
+    auto withNewSize = [&good](const std::string& size) { return good.substr(0, 24) + size + good.substr(32); };
     struct Case {
         std::string name;
         std::string patch;
@@ -110,6 +163,9 @@ TEST_F(Bspatch, MalformedPatchesFailAndWriteNothing) {
         {"negative control length", withByte(15, 0x80)},
         {"negative difference length", withByte(23, 0x80)},
         {"negative new size", withByte(31, 0x80)},
+        {"minus zero new size", withNewSize(std::string(7, '\0') + '\x80')},
+        {"new size above 2 GiB", withNewSize(offtout(0x80000000LL))},
+        {"new size of 4 GiB", withNewSize(offtout(0xFFFFFFFFLL))},
         {"control length past the end", withByte(11, 0x7F)},
         {"damaged control stream", withByte(40, static_cast<unsigned char>(good[40] ^ 0x55))},
     };
@@ -132,7 +188,9 @@ TEST_F(Bspatch, ControlDataThatRunsPastTheNewFileFails) {
         PatchParts parts;
     } cases[] = {
         {"x past the new size", {{{11, 0, 0}}, std::string(11, '\0'), "", 10}},
+        {"x several bytes past the new size", {{{3, 0, 0}, {16, 0, 0}}, std::string(19, '\0'), "", 10}},
         {"y past the new size", {{{4, 7, 0}}, std::string(4, '\0'), std::string(7, 'e'), 10}},
+        {"y several bytes past the new size", {{{4, 2, 0}, {0, 20, 0}}, std::string(4, '\0'), std::string(22, 'e'), 10}},
         {"negative x", {{{-1, 0, 0}}, "", "", 10}},
         {"negative y", {{{0, -1, 0}}, "", "", 10}},
         {"huge x", {{{0xFFFFFFFFLL, 0, 0}}, "", "", 10}},
@@ -147,6 +205,49 @@ TEST_F(Bspatch, ControlDataThatRunsPastTheNewFileFails) {
         EXPECT_EQ(apply(), -1);
         EXPECT_FALSE(exists(newPath()));
     }
+}
+
+// The new file is written as it is made: a large new file costs no memory of its size.
+TEST_F(Bspatch, LargeNewFileIsStreamedNotHeld) {
+    constexpr std::size_t kNewSize = 96u << 20;
+    writeFile(oldPath(), "");
+    const std::string extra = bzipZeros(kNewSize);
+    ASSERT_FALSE(extra.empty());
+    const std::string control = bzip(offtout(0) + offtout(static_cast<int64_t>(kNewSize)) + offtout(0));
+    const std::string diff = bzip("");
+    writeFile(patchPath(), "BSDIFF40" + offtout(static_cast<int64_t>(control.size())) +
+                               offtout(static_cast<int64_t>(diff.size())) +
+                               offtout(static_cast<int64_t>(kNewSize)) + control + diff + extra);
+    if (!resetPeakMemory()) GTEST_SKIP() << "peak memory cannot be reset here";
+    const long before = statusKb("VmRSS");
+    ASSERT_EQ(apply(), 0);
+    const long peak = statusKb("VmHWM");
+    ASSERT_GT(before, 0);
+    EXPECT_LT(peak - before, 40 * 1024) << "peak grew by " << (peak - before) << " kB";
+    EXPECT_EQ(fs::file_size(newPath()), kNewSize);
+}
+
+// A tiny patch may claim a new file of 2 GiB: with little address space to spare the patcher
+// still fails cleanly, so it never asked for memory of the claimed size.
+TEST_F(Bspatch, HugeClaimOfATinyPatchTakesNoMemoryOfItsSize) {
+    writeFile(oldPath(), "old");
+    PatchParts parts{{{0, 0x7FFFFFFFLL, 0}}, "", "only a few extra bytes", 0x7FFFFFFFLL};
+    writeFile(patchPath(), parts.build());
+    const long vmKb = statusKb("VmSize");
+    ASSERT_GT(vmKb, 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Room for the patcher's buffers and threads, far from 2 GiB.
+        struct rlimit limit;
+        limit.rlim_cur = limit.rlim_max = (static_cast<rlim_t>(vmKb) << 10) + (256u << 20);
+        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+        _exit(apply() == -1 && !exists(newPath()) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the patcher died, signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(Bspatch, EmptyFilesOnEitherSide) {
@@ -170,17 +271,21 @@ TEST_F(Bspatch, OnlyOldBytesInsideTheOldFileAreAdded) {
     for (int i = 1; i <= 8; ++i) old.push_back(static_cast<char>(i));
     writeFile(oldPath(), old);
     std::string diff;
-    for (int i = 1; i <= 6; ++i) diff.push_back(static_cast<char>(10 * i));
+    for (int i = 1; i <= 12; ++i) diff.push_back(static_cast<char>(10 * i));
     PatchParts parts;
-    // Move to old position 6; 3 bytes from there (two of them inside), then back to -2: of
-    // the next 3 bytes only the last lies inside the old file.
-    parts.control = {{0, 0, 6}, {3, 0, -11}, {3, 1, 0}};
+    // Move to old position 5; 6 bytes from there run 3 past the old file's end; then back to
+    // -5: of the next 6 bytes only the last lies inside it, the others lie 5 before its start.
+    parts.control = {{0, 0, 5}, {6, 0, -16}, {6, 1, 0}};
     parts.diff = diff;
     parts.extra = "Z";
-    parts.newSize = 7;
+    parts.newSize = 13;
     writeFile(patchPath(), parts.build());
     ASSERT_EQ(apply(), 0);
-    const std::string expected = {char(10 + 7), char(20 + 8), char(30), char(40), char(50), char(60 + 1), 'Z'};
+    std::string expected;
+    for (int i = 1; i <= 12; ++i) expected.push_back(static_cast<char>(10 * i));
+    for (int i = 0; i < 3; ++i) expected[i] = static_cast<char>(expected[i] + 6 + i);
+    expected[11] = static_cast<char>(expected[11] + 1);
+    expected += 'Z';
     EXPECT_EQ(readFile(newPath()), expected);
 }
 

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <functional>
 #include <string>
@@ -432,6 +438,97 @@ TEST_F(ResDownload, ConnectionFailuresKeepThePartialFile) {
     }
 }
 
+// A server that accepts and then goes quiet ends the download after the stall time-out; the
+// temporary file keeps what came, for a resume.
+TEST_F(ResDownload, StalledServerEndsTheDownloadAndKeepsThePartialFile) {
+    const std::string bytes = makeZipBytes(scratch.file("p.zip"), samplePackage(81));
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(bytes.size()) + "\r\n\r\n";
+    struct Case {
+        const char* name;
+        std::vector<RawSocketServer::Step> steps;
+        std::string partial, kept;
+    } cases[] = {
+        {"never answers", {}, "partial", "partial"},
+        {"stops mid-body", {{0, head + bytes.substr(0, 70000)}}, "", bytes.substr(0, 70000)},
+    };
+    int i = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        host.clear();
+        RawSocketServer::Script script;
+        script.steps = c.steps;
+        script.holdOpen = true;
+        RawSocketServer server(script);
+        const std::string local = folder("stall" + std::to_string(i++)) + "book.zip";
+        if (!c.partial.empty()) writeFile(local + ".td", c.partial);
+        ResDownLoadManager::getInstance()->setStallTimeOut(std::chrono::milliseconds(300));
+        ASSERT_TRUE(get(hostOf(server.port()), "/p.zip", local));
+        ASSERT_TRUE(waitUntil([this] { return finished(); }, 5));
+        EXPECT_EQ(count(kError), 1);
+        EXPECT_EQ(toasts(), std::vector<std::string>{"DownLoadError"});
+        EXPECT_TRUE(readFile(local + ".td") == c.kept);
+        ASSERT_TRUE(waitUntil([] { return !ResDownLoadManager::isDownloading(); }, 2));
+    }
+}
+
+// A listening socket whose queue is full: the connection never completes.
+class FullBacklog {
+public:
+    FullBacklog() {
+        _listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof addr;
+        if (_listener < 0 || ::bind(_listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+            ::listen(_listener, 0) != 0 || ::getsockname(_listener, reinterpret_cast<sockaddr*>(&addr), &length) != 0)
+            return;
+        _port = ntohs(addr.sin_port);
+        for (int& filler : _fillers) {
+            filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(filler, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        }
+    }
+    ~FullBacklog() {
+        for (int filler : _fillers)
+            if (filler >= 0) ::close(filler);
+        if (_listener >= 0) ::close(_listener);
+    }
+    int port() const { return _port; }
+
+private:
+    int _listener = -1;
+    int _fillers[3] = {-1, -1, -1};
+    int _port = 0;
+};
+
+TEST_F(ResDownload, ConnectThatNeverCompletesEnds) {
+    FullBacklog server;
+    ASSERT_NE(server.port(), 0);
+    const std::string local = folder("book") + "book.zip";
+    writeFile(local + ".td", "partial");
+    ResDownLoadManager::getInstance()->setStallTimeOut(std::chrono::milliseconds(300));
+    ASSERT_TRUE(get(hostOf(server.port()), "/p.zip", local));
+    ASSERT_TRUE(waitUntil([this] { return finished(); }, 5));
+    EXPECT_EQ(count(kError), 1);
+    EXPECT_EQ(toasts(), std::vector<std::string>{"NetWorkError"});
+    EXPECT_EQ(readFile(local + ".td"), "partial");
+}
+
+TEST_F(ResDownload, ReplyWithoutALengthIsBoundedByThePackageLimit) {
+    const std::string bytes = makeZipBytes(scratch.file("p.zip"), samplePackage(91));
+    RawSocketServer server(once("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + bytes));
+    ResDownLoadManager::getInstance()->setPackageLimit(static_cast<int64_t>(bytes.size()) - 1);
+    const std::string local = folder("book") + "book.zip";
+    ASSERT_TRUE(get(hostOf(server.port()), "/p.zip", local));
+    ASSERT_TRUE(waitFinished());
+    EXPECT_EQ(count(kError), 1);
+    EXPECT_EQ(toasts(), std::vector<std::string>{"WriteFileError"});
+    EXPECT_FALSE(exists(local + ".td"));
+    EXPECT_FALSE(exists(local));
+}
+
 TEST_F(ResDownload, RefusedRequestsStartNothing) {
     RawSocketServer server(once(RawSocketServer::response(200, "x")));
     const std::string good = hostOf(server.port());
@@ -498,6 +595,7 @@ TEST_F(ResDownload, PlainPackageKeepsBytesThatLookLikeAPatch) {
 
 TEST_F(ResDownload, ProgressIsHeldBackWhileTheLoadingBarAnimates) {
     ResourcesManager::getInstance()->isUpdatingProgress = true;
+    ResourcesManager::getInstance()->prepareDownloader();
     const std::string bytes = makeZipBytes(scratch.file("p.zip"), samplePackage(51));
     RawSocketServer server(once(RawSocketServer::response(200, bytes)));
     ASSERT_TRUE(get(hostOf(server.port()), "/p.zip", folder("book") + "book.zip"));
@@ -519,18 +617,35 @@ protected:
                       {"game/a.png", randomBytes(100 * 1024, 63)},
                       {"game/b.png", randomBytes(300 * 1024, 64)}};
         ASSERT_TRUE(makeZip(res + "game.zip", oldEntries));
+        oldZip = readFile(res + "game.zip");
         ASSERT_TRUE(makeZip(scratch.file("new.zip"), newEntries));
         newZip = readFile(scratch.file("new.zip"));
         ASSERT_TRUE(run("bsdiff '" + res + "game.zip' '" + scratch.file("new.zip") + "' '" + scratch.file("patch") + "'"));
         patch = readFile(scratch.file("patch"));
         engine::UserDefault::getInstance()->setIntegerForKey("currentVersion", 9);
     }
+    // As the game does: its part of patch mode first, then the download.
+    bool getPatch(const std::string& hostName) {
+        ResourcesManager::getInstance()->prepareDownloader();
+        return get(hostName, "/game/patch.zip", res + "game_patch.zip", true);
+    }
     void expectCleared() {
         EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("currentVersion", 0), 1);
         for (const char* name : {"game.zip", "game_patch.zip", "game_new.zip"}) EXPECT_FALSE(exists(res + name)) << name;
     }
+    // A failed patch: the installed package and its version stay; the patch and the
+    // half-made package go, so the next attempt fetches the patch anew.
+    void expectKept() {
+        EXPECT_EQ(count(kSuccess), 0);
+        EXPECT_EQ(count(kError), 1);
+        EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("currentVersion", 0), 9);
+        EXPECT_TRUE(readFile(res + "game.zip") == oldZip);
+        EXPECT_FALSE(exists(res + "game_patch.zip"));
+        EXPECT_FALSE(exists(res + "game_new.zip"));
+        EXPECT_FALSE(exists(res + "game/b.png"));
+    }
 
-    std::string res, newZip, patch;
+    std::string res, oldZip, newZip, patch;
     Entries oldEntries, newEntries;
 };
 
@@ -541,7 +656,7 @@ TEST_F(GamePatchDownload, PatchIsAppliedCheckedAndUnpacked) {
     const std::string body = "junk" + patch + "BSDIFF40 trailer";
     ASSERT_GT(patch.size(), 300u * 1024);
     RawSocketServer server(once(RawSocketServer::response(200, body)));
-    ASSERT_TRUE(get(hostOf(server.port()), "/game/patch.zip", res + "game_patch.zip", true));
+    ASSERT_TRUE(getPatch(hostOf(server.port())));
     ASSERT_TRUE(waitFinished());
     ASSERT_EQ(count(kSuccess), 1) << ::testing::PrintToString(toasts());
     EXPECT_TRUE(readFile(res + "game.zip") == newZip);
@@ -551,51 +666,115 @@ TEST_F(GamePatchDownload, PatchIsAppliedCheckedAndUnpacked) {
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("currentVersion", 0), 9);
 }
 
+// The stray bytes come in a read of their own, before any byte of the patch.
+TEST_F(GamePatchDownload, JunkInItsOwnReadBeforeTheMagicIsDropped) {
+    ResourcesManager::getInstance()->getVersionModel().md5Sum = engine::utils::getStringMD5Hash(newZip);
+    const std::string junk = "<html>junk</html>";
+    RawSocketServer::Script script;
+    script.steps.push_back({0, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(junk.size() + patch.size()) +
+                                   "\r\nConnection: close\r\n\r\n" + junk});
+    script.steps.push_back({150, patch});
+    RawSocketServer server(script);
+    ASSERT_TRUE(getPatch(hostOf(server.port())));
+    ASSERT_TRUE(waitFinished());
+    ASSERT_EQ(count(kSuccess), 1) << ::testing::PrintToString(toasts());
+    EXPECT_TRUE(readFile(res + "game.zip") == newZip);
+}
+
+// A server that ignores the range of a resume sends the whole patch: the file must be it,
+// not the stale part followed by it.
+TEST_F(GamePatchDownload, WholeBodyAnswerToAResumeIsThePatchItself) {
+    ResourcesManager::getInstance()->getVersionModel().md5Sum = engine::utils::getStringMD5Hash(newZip);
+    writeFile(res + "game_patch.zip.td", patch.substr(0, 4000));
+    RawSocketServer server(once(RawSocketServer::response(200, patch)));
+    ASSERT_TRUE(getPatch(hostOf(server.port())));
+    ASSERT_TRUE(waitFinished());
+    ASSERT_EQ(count(kSuccess), 1) << ::testing::PrintToString(toasts());
+    EXPECT_NE(server.requests().at(0).find("Range: bytes=4000- \r\n"), std::string::npos);
+    EXPECT_TRUE(readFile(res + "game.zip") == newZip);
+}
+
 TEST_F(GamePatchDownload, UpperCaseDigestMatchesToo) {
     std::string digest = engine::utils::getStringMD5Hash(newZip);
     for (auto& ch : digest) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     ResourcesManager::getInstance()->getVersionModel().md5Sum = digest;
     RawSocketServer server(once(RawSocketServer::response(200, patch)));
-    ASSERT_TRUE(get(hostOf(server.port()), "/game/patch.zip", res + "game_patch.zip", true));
+    ASSERT_TRUE(getPatch(hostOf(server.port())));
     ASSERT_TRUE(waitFinished());
     EXPECT_EQ(count(kSuccess), 1) << ::testing::PrintToString(toasts());
 }
 
-TEST_F(GamePatchDownload, WrongDigestClearsTheGamePackage) {
+TEST_F(GamePatchDownload, WrongDigestKeepsTheInstalledPackage) {
     ResourcesManager::getInstance()->getVersionModel().md5Sum = "0123456789abcdef0123456789abcdef";
     RawSocketServer server(once(RawSocketServer::response(200, patch)));
-    ASSERT_TRUE(get(hostOf(server.port()), "/game/patch.zip", res + "game_patch.zip", true));
+    ASSERT_TRUE(getPatch(hostOf(server.port())));
     ASSERT_TRUE(waitFinished());
-    EXPECT_EQ(count(kError), 1);
     EXPECT_EQ(toasts(), std::vector<std::string>{"MD5CheckError"});
-    expectCleared();
+    expectKept();
 }
 
-TEST_F(GamePatchDownload, BrokenPatchClearsTheGamePackage) {
+TEST_F(GamePatchDownload, BrokenPatchKeepsTheInstalledPackage) {
     ResourcesManager::getInstance()->getVersionModel().md5Sum = engine::utils::getStringMD5Hash(newZip);
     RawSocketServer server(once(RawSocketServer::response(200, patch.substr(0, patch.size() / 2))));
-    ASSERT_TRUE(get(hostOf(server.port()), "/game/patch.zip", res + "game_patch.zip", true));
+    ASSERT_TRUE(getPatch(hostOf(server.port())));
+    ASSERT_TRUE(waitFinished());
+    EXPECT_EQ(toasts(), std::vector<std::string>{"ResBsPatchError"});
+    expectKept();
+}
+
+TEST_F(GamePatchDownload, BrokenPatchedPackageClearsTheGamePackage) {
+    // The patch applies and the digest matches, but the result does not unpack.
+    const std::string notZip = randomBytes(20000, 65);
+    writeFile(scratch.file("bad.zip"), notZip);
+    ASSERT_TRUE(run("bsdiff '" + res + "game.zip' '" + scratch.file("bad.zip") + "' '" + scratch.file("bad") + "'"));
+    ResourcesManager::getInstance()->getVersionModel().md5Sum = engine::utils::getStringMD5Hash(notZip);
+    RawSocketServer server(once(RawSocketServer::response(200, readFile(scratch.file("bad")))));
+    ASSERT_TRUE(getPatch(hostOf(server.port())));
     ASSERT_TRUE(waitFinished());
     EXPECT_EQ(count(kError), 1);
-    EXPECT_EQ(toasts(), std::vector<std::string>{"ResBsPatchError"});
+    EXPECT_EQ(toasts(), std::vector<std::string>{"UnCompressZipError"});
     expectCleared();
 }
 
 TEST_F(GamePatchDownload, PresentPatchIsAppliedWithoutANetwork) {
     ResourcesManager::getInstance()->getVersionModel().md5Sum = engine::utils::getStringMD5Hash(newZip);
     writeFile(res + "game_patch.zip", patch);
-    EXPECT_TRUE(get("", "/game/patch.zip", res + "game_patch.zip", true));
+    EXPECT_TRUE(getPatch(""));
     EXPECT_EQ(count(kSuccess), 1);
     EXPECT_TRUE(readFile(res + "game.zip") == newZip);
     expectUnpacked(res, newEntries);
+}
 
-    // A present patch that does not apply: false, and the game's files are cleared.
-    events.clear();
-    writeFile(res + "game_patch.zip", "BSDIFF40 but nothing more");
-    EXPECT_FALSE(get("", "/game/patch.zip", res + "game_patch.zip", true));
+TEST_F(GamePatchDownload, PresentPatchThatFailsIsNeverInstalled) {
+    struct Case {
+        const char* name;
+        std::string patch, digest;
+        bool result;
+        const char* toast;
+    } cases[] = {
+        {"does not apply", "BSDIFF40 but nothing more", engine::utils::getStringMD5Hash(newZip), false,
+         "ResBsPatchError"},
+        {"wrong digest", patch, "0123456789abcdef0123456789abcdef", true, "MD5CheckError"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        host.clear();
+        ResourcesManager::getInstance()->getVersionModel().md5Sum = c.digest;
+        writeFile(res + "game_patch.zip", c.patch);
+        EXPECT_EQ(getPatch(""), c.result);
+        EXPECT_EQ(toasts(), std::vector<std::string>{c.toast});
+        expectKept();
+    }
+}
+
+TEST_F(GamePatchDownload, PatchModeNeedsTheGamesPart) {
+    RawSocketServer server(once(RawSocketServer::response(200, patch)));
+    EXPECT_FALSE(get(hostOf(server.port()), "/game/patch.zip", res + "game_patch.zip", true));
     EXPECT_EQ(count(kError), 1);
-    EXPECT_EQ(toasts(), std::vector<std::string>{"ResBsPatchError"});
-    expectCleared();
+    EXPECT_FALSE(ResDownLoadManager::isDownloading());
+    frames(3);
+    EXPECT_TRUE(server.requests().empty());
 }
 
 TEST_F(ResDownload, BadBookPackageLeavesTheGameVersionAlone) {
@@ -643,6 +822,26 @@ TEST_F(ResDownload, LightDownloadWritesTheFileOrReportsNone) {
         EXPECT_EQ(r.header("RDI"), "rdi-1");
         EXPECT_EQ(r.header("Content-Type"), "application/x-www-form-urlencoded; charset=utf-8");
     }
+}
+
+// The quiz fetches each question's sound under one tag: each lands at its own path.
+TEST_F(ResDownload, LightDownloadsOfOneTagInARowLandEachAtItsOwnPath) {
+    TestHttpServer server;
+    server.on("GET", "/q/1.mp3", TestHttpServer::Reply::text("first sound"));
+    server.on("GET", "/q/2.mp3", TestHttpServer::Reply::text("second sound"));
+    listen("question_sound");
+    const std::string first = folder("quiz") + "q1.mp3", second = folder("quiz") + "q2.mp3";
+    ResDownLoadManager* manager = ResDownLoadManager::getInstance();
+    manager->lightResDownLoad(server.url("/q/1.mp3"), first, "question_sound");
+    ASSERT_TRUE(waitUntil([this] { return count("question_sound") == 1; }));
+    manager->lightResDownLoad(server.url("/q/2.mp3"), second, "question_sound");
+    ASSERT_TRUE(waitUntil([this] { return count("question_sound") == 2; }));
+    std::vector<std::string> paths;
+    for (const auto& e : events)
+        if (e.name == "question_sound") paths.push_back(e.text);
+    EXPECT_EQ(paths, (std::vector<std::string>{first, second}));
+    EXPECT_EQ(readFile(first), "first sound");
+    EXPECT_EQ(readFile(second), "second sound");
 }
 
 } // namespace

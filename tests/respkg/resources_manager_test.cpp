@@ -93,6 +93,28 @@ TEST_F(Resources, VersionRequestAsksWithTheStoredVersionAndPostsItsTag) {
     EXPECT_EQ(model.md5Sum, "ab");
 }
 
+TEST_F(Resources, FailedVersionRequestAppliesNothingAndPostsNoTag) {
+    zuvo_test::TestHttpServer server;
+    server.json("/game/resources/init.json", 500, {{"currentVersion", 3}, {"newVersion", 4}, {"md5Sum", "ab"}});
+    host.answer("com.pelu.zuvo.base.ZuvoBaseActivity", "getServerDomainName", server.url(""));
+    storeVersion(6);
+    manager->getVersionModel() = {11, 12, "p0", "m0"};
+    int posted = 0, errors = 0;
+    director()->getEventDispatcher()->addCustomEventListener("requestGameResVersionTag",
+                                                            [&posted](engine::EventCustom*) { ++posted; });
+    director()->getEventDispatcher()->addCustomEventListener(NetworkManager::kErrorEvent,
+                                                            [&errors](engine::EventCustom*) { ++errors; });
+
+    manager->requestRoomResVersionInfo();
+    ASSERT_TRUE(waitUntil([&errors] { return errors > 0; }, 10));
+    frames(3);
+    EXPECT_EQ(posted, 0);
+    const ResourcesVersionModel& model = manager->getVersionModel();
+    EXPECT_EQ(model.currentVersion, 11u);
+    EXPECT_EQ(model.newVersion, 12u);
+    EXPECT_EQ(model.md5Sum, "m0");
+}
+
 TEST_F(Resources, VersionReplyReadsOnlyKeysOfTheRightKind) {
     storeVersion(6);
     struct Case {

@@ -33,10 +33,11 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     JNIEnv* env = nullptr;
     if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
     // The loader of the classes that loaded us finds the host's classes from any thread. Here
-    // FindClass still sees that loader; the first host class present will do.
+    // FindClass still sees that loader; the first host class present will do. A library
+    // loaded outside the app lacks them: an absent class is no fault to print.
     for (const char* path : {zuvo::javaclass::kRenderer, zuvo::javaclass::kBaseActivity,
                              zuvo::javaclass::kBookActivity, zuvo::javaclass::kMedalActivity}) {
-        jclass cls = engine::JniHelper::findClass(env, path);
+        jclass cls = engine::JniHelper::findClassIfPresent(env, path);
         if (!cls) continue;
         engine::JniHelper::setClassLoaderFrom(env, cls);
         env->DeleteLocalRef(cls);

@@ -137,21 +137,55 @@ void JniHelper::setClassLoaderFrom(JNIEnv* env, jclass cls) {
     env->DeleteLocalRef(classClass);
 }
 
-jclass JniHelper::findClass(JNIEnv* env, const std::string& classPath) {
+namespace {
+
+// Clears a pending exception; only one other than "no such class" is described, as a fault.
+void clearAbsentClass(JNIEnv* env) {
+    jthrowable thrown = env->ExceptionOccurred();
+    if (!thrown) return;
+    env->ExceptionClear();
+    bool absent = false;
+    for (const char* name : {"java/lang/NoClassDefFoundError", "java/lang/ClassNotFoundException"}) {
+        jclass type = env->FindClass(name);
+        if (!type) {
+            env->ExceptionClear();
+            continue;
+        }
+        absent = absent || env->IsInstanceOf(thrown, type);
+        env->DeleteLocalRef(type);
+    }
+    if (!absent) {
+        env->Throw(thrown);
+        clearException(env);
+    }
+    env->DeleteLocalRef(thrown);
+}
+
+jclass findWith(JNIEnv* env, const std::string& classPath, bool probe) {
     if (!env) return nullptr;
     // The kept loader first: FindClass on a thread without a Java frame sees only the system loader.
     if (g_classLoader && g_loadClass) {
         std::string dotted = classPath;
         std::replace(dotted.begin(), dotted.end(), '/', '.');
-        jstring name = string2jstring(env, dotted);
+        jstring name = JniHelper::string2jstring(env, dotted);
         auto cls = static_cast<jclass>(env->CallObjectMethod(g_classLoader, g_loadClass, name));
         env->DeleteLocalRef(name);
         if (!env->ExceptionCheck() && cls) return cls;
         env->ExceptionClear();
     }
     jclass cls = env->FindClass(slashed(classPath).c_str());
-    if (clearException(env)) return nullptr;
-    return cls;
+    if (!env->ExceptionCheck()) return cls;
+    if (probe) clearAbsentClass(env);
+    else clearException(env);
+    return nullptr;
+}
+
+} // namespace
+
+jclass JniHelper::findClass(JNIEnv* env, const std::string& classPath) { return findWith(env, classPath, false); }
+
+jclass JniHelper::findClassIfPresent(JNIEnv* env, const std::string& classPath) {
+    return findWith(env, classPath, true);
 }
 
 std::string JniHelper::jstring2string(JNIEnv* env, jstring text) {

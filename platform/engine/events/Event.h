@@ -39,18 +39,32 @@ private:
     void* _userData = nullptr;
 };
 
+// A touch event holds a reference to each of its touches: an event that the program keeps for
+// a later frame (a touch handed from one node to another) stays valid after its finger lifted.
+// Dispatched, a touch event reaches one-by-one listeners at BEGAN, and afterwards only those
+// that claimed its touches at their BEGAN, whether the event is the engine's or the program's
+// own: a program event with the BEGAN code lets a listener claim a touch in progress, so that
+// the real moves and end of that finger reach it from then on; when that finger has already
+// lifted, the claimant hears a cancel at once.
+// The dispatcher sets the current target to each listener's node as it calls it (null for
+// fixed-priority listeners) and clears it afterwards, over whatever the event carried.
+// Raw listeners are called whether or not their node is visible; widgets refuse touches while
+// they or an ancestor are hidden (their own hit test).
 class EventTouch : public Event {
 public:
     enum class EventCode { BEGAN, MOVED, ENDED, CANCELLED };
     EventTouch() : Event(Type::TOUCH) {}
+    EventTouch(const EventTouch& other);
+    EventTouch& operator=(const EventTouch& other);
+    ~EventTouch() override;
     EventCode getEventCode() const { return _code; }
     void setEventCode(EventCode c) { _code = c; }
     const std::vector<Touch*>& getTouches() const { return _touches; }
-    void setTouches(const std::vector<Touch*>& touches) { _touches = touches; }
+    void setTouches(const std::vector<Touch*>& touches);
 
 private:
     EventCode _code = EventCode::BEGAN;
-    std::vector<Touch*> _touches;
+    std::vector<Touch*> _touches; // retained
 };
 
 class EventKeyboard : public Event {

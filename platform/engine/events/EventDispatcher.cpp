@@ -287,6 +287,14 @@ void EventDispatcher::Impl::dispatchTouchEvent(EventTouch* ev) {
     ev->setCurrentTarget(nullptr);
     // A finished touch is nobody's any more, also for claimants that were not reached.
     if (ending) forgetClaims(touches);
+    // A program's began may hand over a touch whose finger has already lifted: whoever
+    // claimed it hears at once that it is over, and no claim outlives the finger.
+    if (code == EventTouch::EventCode::BEGAN) {
+        std::vector<Touch*> over;
+        for (Touch* t : touches)
+            if (t->isOver()) over.push_back(t);
+        if (!over.empty()) cancel(over);
+    }
 }
 
 // ---------------------------------------------------------------- drawing order
@@ -490,11 +498,14 @@ void EventDispatcher::dispatchTouches(EventTouch::EventCode code, const std::vec
                 // The platform lost the end of this finger: close it before reusing the id.
                 Touch* stale = it->second;
                 active.erase(it);
+                stale->_over = true;
                 _impl->cancel({stale});
                 stale->release();
             }
             auto* t = new Touch();
             t->setTouchInfo(id, location);
+            // A claim left by a program event on a touch now freed may share its address.
+            _impl->forgetClaims({t});
             active[id] = t;
             t->retain();
             touches.push_back(t);
@@ -506,6 +517,7 @@ void EventDispatcher::dispatchTouches(EventTouch::EventCode code, const std::vec
             touches.push_back(t);
             if (ending) {
                 active.erase(it);
+                t->_over = true;
                 t->release();
             }
         }
@@ -534,6 +546,7 @@ void EventDispatcher::cancelAllTouches() {
     std::vector<Touch*> touches;
     for (auto& kv : active) touches.push_back(kv.second); // our references move here
     active.clear();
+    for (Touch* t : touches) t->_over = true;
     // Delivered even while dispatch is switched off: claimants must hear that their touch is over.
     _impl->cancel(touches);
     for (Touch* t : touches) t->release();

@@ -17,9 +17,14 @@ public:
     void setTouchInfo(int id, const Vec2& point);
     // Moves the touch: the current point becomes the previous one.
     void moveTo(const Vec2& point);
+    // The dispatcher has seen this finger lift or be cancelled; a touch the program made
+    // itself is never over.
+    bool isOver() const { return _over; }
 
 private:
+    friend class EventDispatcher;
     int _id = 0;
+    bool _over = false;
     bool _startSet = false;
     Vec2 _point, _prevPoint, _startPoint;
 };

@@ -4,6 +4,7 @@
 
 #include "actions/ActionManager.h"
 #include "events/EventDispatcher.h"
+#include "physics/PhysicsWorld.h"
 #include "scene/GLView.h"
 #include "scene/Scene.h"
 #include "scene/Scheduler.h"
@@ -208,6 +209,22 @@ Size Director::getWinSize() const { return _glView ? _glView->getDesignResolutio
 Size Director::getVisibleSize() const { return _glView ? _glView->getVisibleSize() : Size::ZERO; }
 Vec2 Director::getVisibleOrigin() const { return _glView ? _glView->getVisibleOrigin() : Vec2::ZERO; }
 
+Rect Director::getSafeAreaRect() const {
+    const Vec2 origin = getVisibleOrigin();
+    const Size visible = getVisibleSize();
+    const float w = visible.width - _safeLeft - _safeRight;
+    const float h = visible.height - _safeTop - _safeBottom;
+    return Rect(origin.x + _safeLeft, origin.y + _safeBottom, w > 0 ? w : 0, h > 0 ? h : 0);
+}
+
+void Director::setSafeAreaInsets(float top, float left, float bottom, float right) {
+    auto clean = [](float v) { return v > 0 ? v : 0.0f; };
+    _safeTop = clean(top);
+    _safeLeft = clean(left);
+    _safeBottom = clean(bottom);
+    _safeRight = clean(right);
+}
+
 // --- frame loop ---
 
 void Director::mainLoop(float dt) {
@@ -224,6 +241,7 @@ void Director::mainLoop(float dt) {
     _inMainLoop = true;
     if (!_paused) {
         _scheduler->update(dt);
+        stepPhysics(dt);
         _scheduler->runFunctionsInMainThread();
     }
     if (_nextScene) setNextScene();
@@ -232,6 +250,22 @@ void Director::mainLoop(float dt) {
     if (_purgeAtLoopEnd) {
         _purgeAtLoopEnd = false;
         purgeDirector();
+    }
+}
+
+void Director::stepPhysics(float dt) {
+    auto step = [dt](Scene* scene) {
+        if (!scene || !scene->isRunning() || !scene->getPhysicsWorld()) return;
+        scene->retain();
+        scene->getPhysicsWorld()->update(dt);
+        scene->release();
+    };
+    // While a transition runs, both of its scenes are on stage.
+    if (auto* transition = dynamic_cast<TransitionScene*>(_runningScene)) {
+        step(transition->getInScene());
+        step(transition->getOutScene());
+    } else {
+        step(_runningScene);
     }
 }
 

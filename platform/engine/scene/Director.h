@@ -65,13 +65,17 @@ public:
     Size getWinSize() const;
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
+    // The part of the visible rectangle clear of notches and rounded corners. The platform
+    // layer sets the insets in design points; without them it is the whole visible rectangle.
+    Rect getSafeAreaRect() const;
+    void setSafeAreaInsets(float top, float left, float bottom, float right);
 
     Scheduler* getScheduler() const { return _scheduler; }
     ActionManager* getActionManager() const { return _actionManager; }
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
 
-    // One frame: pending purge, scheduler (which steps actions), main-thread queue,
-    // scene switch, then the autorelease pool. dt in seconds.
+    // One frame: pending purge, scheduler (which steps actions), the running scene's physics
+    // world, main-thread queue, scene switch, then the autorelease pool. dt in seconds.
     void mainLoop(float dt);
     // Steps frames of the animation interval until `seconds` of virtual time have passed.
     void stepSeconds(float seconds);
@@ -88,6 +92,7 @@ private:
     ~Director() override;
     void setNextScene();
     void purgeDirector();
+    void stepPhysics(float dt);
 
     static Director* s_instance;
     std::vector<Scene*> _scenes;
@@ -109,6 +114,7 @@ private:
     float _deltaTime = 0;
     double _totalTime = 0;
     void (*_purgeListener)() = nullptr;
+    float _safeTop = 0, _safeLeft = 0, _safeBottom = 0, _safeRight = 0;
 };
 
 } // namespace engine

@@ -6,6 +6,8 @@
 #include "actions/ActionManager.h"
 #include "base/Log.h"
 #include "events/EventDispatcher.h"
+#include "physics/PhysicsBody.h"
+#include "scene/Component.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
 #include "scene/Scheduler.h"
@@ -46,6 +48,14 @@ Node::~Node() {
         child->release();
     }
     _children.clear();
+    // Freed without cleanup: the components are let go without their hooks.
+    for (Component* c : _components) {
+        c->_owner = nullptr;
+        c->_entered = false;
+        c->release();
+    }
+    _components.clear();
+    _physicsBody = nullptr;
     safeRelease(_userObject);
     // A node freed without cleanup must not leave callbacks or listeners behind.
     if (_scheduler) _scheduler->unscheduleAllForTarget(this);
@@ -397,6 +407,7 @@ void Node::onEnter() {
     forEachChild([](Node* c) {
         if (!c->_running) c->onEnter();
     });
+    enterComponents();
 }
 
 void Node::onEnterTransitionDidFinish() {
@@ -413,6 +424,7 @@ void Node::onExitTransitionDidStart() {
 }
 
 void Node::onExit() {
+    exitComponents();
     pause();
     _running = false;
     _transitionFinished = false;
@@ -425,7 +437,93 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     if (_eventDispatcher) _eventDispatcher->removeEventListenersForTarget(this);
+    removeAllComponents();
     forEachChild([](Node* c) { c->cleanup(); });
+}
+
+// --- components ---
+
+bool Node::addComponent(Component* component) {
+    if (!component || component->_owner) return false;
+    auto* body = dynamic_cast<PhysicsBody*>(component);
+    // Names are unique, except that a new body takes the old body's place.
+    Component* same = getComponent(component->getName());
+    if (same && !(body && same == _physicsBody)) return false;
+    if (body && _physicsBody) removeComponent(_physicsBody);
+    component->retain();
+    _components.push_back(component);
+    component->_owner = this;
+    if (body) _physicsBody = body;
+    component->retain(); // the hooks may remove it again
+    component->onAdd();
+    if (_running && component->_owner == this && !component->_entered) {
+        component->_entered = true;
+        component->onEnter();
+    }
+    component->release();
+    return true;
+}
+
+Component* Node::getComponent(const std::string& name) const {
+    if (name.empty()) return nullptr;
+    for (Component* c : _components)
+        if (c->getName() == name) return c;
+    return nullptr;
+}
+
+bool Node::removeComponent(const std::string& name) { return removeComponent(getComponent(name)); }
+
+bool Node::removeComponent(Component* component) {
+    if (!component || component->_owner != this) return false;
+    auto it = std::find(_components.begin(), _components.end(), component);
+    if (it == _components.end()) return false;
+    // Out of the list first, so a hook that removes it again changes nothing.
+    _components.erase(it);
+    if (component == static_cast<Component*>(_physicsBody)) _physicsBody = nullptr;
+    if (component->_entered) {
+        component->_entered = false;
+        component->onExit();
+    }
+    component->onRemove();
+    component->_owner = nullptr;
+    component->release();
+    return true;
+}
+
+void Node::removeAllComponents() {
+    while (!_components.empty()) removeComponent(_components.back());
+}
+
+template <typename Fn> void Node::forEachComponent(Fn fn) {
+    if (_components.empty()) return;
+    std::vector<Component*> list(_components);
+    for (Component* c : list) c->retain();
+    for (Component* c : list)
+        if (c->_owner == this) fn(c);
+    for (Component* c : list) c->release();
+}
+
+void Node::enterComponents() {
+    forEachComponent([this](Component* c) {
+        if (_running && !c->_entered) {
+            c->_entered = true;
+            c->onEnter();
+        }
+    });
+}
+
+void Node::exitComponents() {
+    forEachComponent([](Component* c) {
+        if (!c->_entered) return;
+        c->_entered = false;
+        c->onExit();
+    });
+}
+
+void Node::setPhysicsBody(PhysicsBody* body) {
+    if (body == _physicsBody) return;
+    if (body) addComponent(body);
+    else removeComponent(_physicsBody);
 }
 
 // --- schedules ---
@@ -446,7 +544,9 @@ void Node::scheduleUpdateWithPriority(int priority) {
 
 void Node::unscheduleUpdate() { _scheduler->unscheduleUpdate(this); }
 
-void Node::update(float dt) { (void)dt; }
+void Node::update(float dt) {
+    forEachComponent([dt](Component* c) { c->update(dt); });
+}
 
 void Node::schedule(const std::function<void(float)>& callback, const std::string& key) {
     schedule(callback, 0.0f, Scheduler::REPEAT_FOREVER, 0.0f, key);

@@ -6,6 +6,7 @@
 // Leaving: onExitTransitionDidStart(), then onExit(); removal "with cleanup" then calls
 // cleanup(), which stops its actions and schedules and drops its listeners.
 // While a node is not running its schedules, actions and node-bound listeners are paused.
+// Components (scene/Component.h) enter after the node's children and exit before them.
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 namespace engine {
 
 class Action;
+class Component;
+class PhysicsBody;
 class Scheduler;
 class ActionManager;
 class EventDispatcher;
@@ -143,6 +146,7 @@ public:
     void scheduleUpdate();
     void scheduleUpdateWithPriority(int priority);
     void unscheduleUpdate();
+    // Runs the components' updates; overrides call it to keep them.
     virtual void update(float dt);
     void schedule(const std::function<void(float)>& callback, const std::string& key);
     void schedule(const std::function<void(float)>& callback, float interval, const std::string& key);
@@ -163,6 +167,22 @@ public:
     void stopAllActionsByTag(int tag);
     Action* getActionByTag(int tag);
     std::size_t getNumberOfRunningActions() const;
+
+    // --- components (scene/Component.h) ---
+    // False for null, a component that has an owner, or a name this node already has.
+    // A physics body added this way replaces the node's body, as setPhysicsBody does.
+    bool addComponent(Component* component);
+    Component* getComponent(const std::string& name) const;
+    bool removeComponent(const std::string& name);
+    bool removeComponent(Component* component);
+    void removeAllComponents();
+    const std::vector<Component*>& getComponents() const { return _components; }
+
+    // --- physics (physics/PhysicsBody.h) ---
+    // One body per node, kept as its component "PhysicsBody": a new body replaces the old,
+    // null removes it. It joins the world of the node's scene while the node is on stage.
+    void setPhysicsBody(PhysicsBody* body);
+    PhysicsBody* getPhysicsBody() const { return _physicsBody; }
 
     // --- engine services ---
     Scheduler* getScheduler() const;
@@ -235,6 +255,12 @@ private:
     std::function<void(float)> retainingCallback(const std::function<void(float)>& callback);
     bool _beingRemoved = false;
     bool _usesNormalizedPosition = false;
+    std::vector<Component*> _components; // retained, in order of arrival
+    PhysicsBody* _physicsBody = nullptr; // also among the components
+    // Calls fn for each attached component on a retained copy: fn may add or remove some.
+    template <typename Fn> void forEachComponent(Fn fn);
+    void enterComponents();
+    void exitComponents();
     Vec2 _normalizedPosition;
 };
 

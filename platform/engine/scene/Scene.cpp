@@ -1,5 +1,6 @@
 #include "scene/Scene.h"
 
+#include "physics/PhysicsWorld.h"
 #include "scene/Director.h"
 
 namespace engine {
@@ -23,10 +24,29 @@ Scene* Scene::create() {
     return nullptr;
 }
 
+Scene* Scene::createWithPhysics() {
+    auto* scene = new (std::nothrow) Scene();
+    if (scene && scene->initWithPhysics()) {
+        scene->autorelease();
+        return scene;
+    }
+    delete scene;
+    return nullptr;
+}
+
+Scene::~Scene() { delete _physicsWorld; }
+
 bool Scene::init() {
     if (!Node::init()) return false;
     initFullScreen(this);
     return true;
+}
+
+bool Scene::initWithPhysics() {
+    // Not the virtual init(): subclasses call this from their own.
+    if (!Scene::init()) return false;
+    if (!_physicsWorld) _physicsWorld = new (std::nothrow) PhysicsWorld(this);
+    return _physicsWorld != nullptr;
 }
 
 std::string Scene::getDescription() const { return "Scene"; }

@@ -4,11 +4,24 @@
 
 namespace engine {
 
+class PhysicsWorld;
+
 class Scene : public Node {
 public:
     static Scene* create();
+    // A scene with a physics world (physics/PhysicsWorld.h), stepped by the director while
+    // the scene runs.
+    static Scene* createWithPhysics();
+    ~Scene() override;
     bool init() override;
+    // The scene's own initialisation plus a world; subclasses call it from their init().
+    virtual bool initWithPhysics();
+    // Null for a scene made without one.
+    PhysicsWorld* getPhysicsWorld() const { return _physicsWorld; }
     std::string getDescription() const override;
+
+private:
+    PhysicsWorld* _physicsWorld = nullptr;
 };
 
 class Layer : public Node {

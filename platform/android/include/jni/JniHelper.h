@@ -23,6 +23,9 @@ public:
     static void setClassLoaderFrom(JNIEnv* env, jclass cls);
     // A local reference to the class (dots or slashes), null when it is not found.
     static jclass findClass(JNIEnv* env, const std::string& classPath);
+    // The same for a probe, where a missing class is expected: that one is cleared without a
+    // trace; any other exception (a failing static initialiser) is still described.
+    static jclass findClassIfPresent(JNIEnv* env, const std::string& classPath);
     // Exceptions cleared; null gives "".
     static std::string jstring2string(JNIEnv* env, jstring text);
     // A new local reference; the text is taken as UTF-8.

@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 #include "base/JsonDepth.h"
 #include "base/Log.h"
+#include "effects/ParticleSystem.h"
+#include "effects/SkeletonAnimation.h"
 #include "files/FileUtils.h"
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
@@ -616,6 +618,22 @@ std::shared_ptr<TimelineData> timelineOf(const json& j, const std::string& file)
     return data;
 }
 
+// The engine's own effect types: a particle system from its list, a skeleton from its JSON and
+// atlas (playing "animation" on track 0 when given); null when the files do not load.
+Node* makeEffect(const std::string& type, const std::string& file, const json& desc) {
+    if (type == "Particle") return ParticleSystem::create(file);
+    std::string atlas, animation;
+    float scale = 1;
+    bool loop = true;
+    readString(desc, "atlas", atlas);
+    readString(desc, "animation", animation);
+    readFloat(desc, "scale", scale);
+    readBool(desc, "loop", loop);
+    SkeletonAnimation* skeleton = SkeletonAnimation::createWithJsonFile(file, atlas, scale);
+    if (skeleton && !animation.empty()) skeleton->setAnimation(0, animation, loop);
+    return skeleton;
+}
+
 } // namespace
 
 // --- LayoutNodeDesc ---
@@ -759,6 +777,8 @@ Node* LayoutLoader::makeNode(const std::string& type, const json& desc, std::vec
     if (type == "Particle" || type == "Skeleton") {
         std::string file;
         readString(desc, "file", file);
+        if (Node* effect = makeEffect(type, file, desc)) return effect;
+        // A missing or damaged effect file keeps its place and name in the tree.
         // The dump recurses once per level: a description nested deeper is left out.
         if (!jsonValueDepthWithin(desc)) {
             logPrint(LOG_WARN, kTag, "%s node description nested deeper than %d; its properties are left out",

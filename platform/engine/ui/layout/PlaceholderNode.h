@@ -1,7 +1,7 @@
 #pragma once
-// Stands in a loaded layout for a node type that has no builder yet (particles, skeletons):
-// it keeps the type, the file and the raw properties, so the screen's tree and names stay
-// whole. LayoutLoader::registerNodeType replaces it for a type once the type exists.
+// Stands in a loaded layout for an effect node (particles, skeletons) whose file is missing
+// or damaged: it keeps the type, the file and the raw properties, so the screen's tree and
+// names stay whole.
 #include <string>
 #include "scene/Node.h"
 

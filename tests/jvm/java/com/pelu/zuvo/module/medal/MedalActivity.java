@@ -38,6 +38,7 @@ public final class MedalActivity {
     }
 
     public static native void setGameResDir(String dir);
+    public static native void setDefaultCategoryId(int id);
     public static native void notifyFinishDailyTaskEvent();
     public static native void notifyUserInfoChange();
     public static native void setZuvoCoinCenterDefaultTab(int tab);
