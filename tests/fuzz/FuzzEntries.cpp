@@ -18,6 +18,7 @@
 #include "Book/BookInfo.h"
 #include "Book/BookLoadControl.h"
 #include "CoinCenter/CoinCenterReaders.h"
+#include "Game/Data/GameBookControl.h"
 #include "Game/ResourcesManager.h"
 #include "Medal/MedalControl.h"
 #include "Network/NetworkManager.h"
@@ -160,13 +161,16 @@ void layout(const uint8_t* data, std::size_t size) {
     endRun();
 }
 
-// The host's book and collection records, then the book file (ebook.json) of a package.
+// The host's book and collection records and the game's book list, then the book file
+// (ebook.json) of a package.
 void book(const uint8_t* data, std::size_t size) {
     const std::string s = text(data, size);
     zuvo::BookInfo info;
     zuvo::BookLoadControl::parseBookBaseInfo(s, info);
     zuvo::BookCollectionDetailInfo collection;
     zuvo::BookLoadControl::parseCollectionBookInfo(s, collection);
+    zuvo::GameBookControl::getInstance()->parseBookListJson(s);
+    zuvo::GameBookControl::purgeInstance();
     const std::string path = g_root + "ebook.json";
     writeFile(path, data, size);
     auto* control = zuvo::BookLoadControl::getInstance();
