@@ -57,6 +57,8 @@ protected:
         EngineTest::SetUp();
         engine::JniHelper::setHost(&host);
         host.on(zuvo::javaclass::kMedalActivity, "getMedalCachePath", [this](const engine::HostCall&) { return engine::JavaValue(cacheDir()); });
+        host.on(zuvo::javaclass::kMedalActivity, "getDownloadMedalImageSuffixStr",
+                [](const engine::HostCall&) { return engine::JavaValue(std::string("?size=2")); });
         engine::FileUtils::getInstance()->addSearchPath("Medal");
     }
     void TearDown() override {

@@ -241,7 +241,9 @@ TEST_F(AlbumPagesTest, CellLoadsItsPictureFromTheCacheAndNothingForAnEmptyUrl) {
     MedalItemView* b = MedalItemView::create();
     scene()->addChild(b);
     b->updateView(bare, 200);
-    EXPECT_FALSE(downloads->isPending(zuvo::medalPictureUrl("")));
+    EXPECT_EQ(zuvo::medalPictureUrl(""), "?size=2");
+    EXPECT_FALSE(downloads->isPending("?size=2"));
+    EXPECT_TRUE(downloads->getWaitingKeys("?size=2").empty());
     EXPECT_EQ(b->getRenderFile(), MedalItemView::kPlaceholder);
     // Leaving the stage takes the cell off its download.
     a->removeFromParent();

@@ -32,6 +32,8 @@
 #include "Medal/MedalOpenLayerPad.h"
 #include "Medal/MedalCloseLayer.h"
 #include "events/EventDispatcher.h"
+#include "jni/AndroidRenderer.h"
+#include "jni/AppInit.h"
 #include "network/NetworkTestUtil.h"
 #include "scene/Scene.h"
 #include "support/TestHttpServer.h"
@@ -189,11 +191,17 @@ TEST_F(AlbumScenesTest, SkippingTheOpeningAndTheBackKeyOnce) {
     ASSERT_TRUE(awaitPages([&] { return album->getListLayer()->getDisplayPageCount(); }));
     EXPECT_FALSE(album->getLoadingLayer()->isVisible());
 
-    // Enter again (as after a pop): the back key still asks the host to leave only once.
+    // Enter again (as after a pop): no listener is added twice, and the back key still asks
+    // the host to leave only once.
+    step(0.2f);
+    const std::size_t listeners = director()->getEventDispatcher()->getListenerCount();
     director()->pushScene(engine::Scene::create());
     frames(2);
     director()->popScene();
     frames(2);
+    ASSERT_TRUE(waitUntil([&] { return !MedalControl::getInstance()->isLoading; }));
+    step(0.2f);
+    EXPECT_EQ(director()->getEventDispatcher()->getListenerCount(), listeners);
     keyPress(engine::EventKeyboard::KeyCode::KEY_BACK);
     EXPECT_EQ(hostCallsOf("finishActivity"), 1);
     keyPress(engine::EventKeyboard::KeyCode::KEY_BACKSPACE);
@@ -403,4 +411,37 @@ TEST_F(AlbumScenesTest, TabletSwitchesAfterItsEntranceAndOpensTheBookFromTheClos
     EXPECT_EQ(album->getCurrentLayerType(), MedalListScenePad::OpenBook);
     ASSERT_NE(album->getOpenLayer(), nullptr);
     EXPECT_EQ(album->getCloseLayer(), nullptr);
+}
+
+// The host asks for run-scene type 2 and draws its first surface: the real album starts.
+TEST_F(AlbumScenesTest, TypeTwoStartsTheAlbumThroughTheHostSeam) {
+    struct Case {
+        bool tablet;
+        const char* scene;
+    };
+    for (const Case& c : {Case{false, "MedalListScene"}, Case{true, "MedalListScenePad"}}) {
+        SCOPED_TRACE(c.scene);
+        GameManager::setSceneFactoryForTesting({});  // the module table makes the scene
+        const int notices = hostCallsOf("noticeNativeInitialized");
+        engine::Director* d = engine::Director::getInstance();
+        d->end();
+        d->purgeImmediately();
+        GameManager::getInstance()->runSceneType = GameManager::kSceneMedal;
+        GameManager::getInstance()->isPad = c.tablet;
+        engine::AndroidRenderer::surfaceCreated(1080, 1920, &androidAppInit);
+        engine::AndroidRenderer::drawFrame();
+        engine::AndroidRenderer::drawFrame();
+        engine::Scene* running = director()->getRunningScene();
+        ASSERT_NE(running, nullptr);
+        EXPECT_EQ(running->getName(), c.scene);
+        EXPECT_EQ(c.tablet, dynamic_cast<MedalListScenePad*>(running) != nullptr);
+        EXPECT_EQ(GameManager::getInstance()->pushedModules, GameManager::kSceneMedal);
+        EXPECT_EQ(hostCallsOf("noticeNativeInitialized"), notices + 1);
+        ASSERT_TRUE(waitUntil([&] { return !MedalControl::getInstance()->isLoading; }));
+        EXPECT_EQ(MedalControl::getInstance()->medalPageList.size(), 4u);
+        // The engine's end tears the album down (module bit 2).
+        GameManager::exitEngine();
+        EXPECT_FALSE(MedalControl::hasInstance());
+        frames(1);
+    }
 }
