@@ -1,15 +1,16 @@
-// Download throughput on loopback: a 100 MB file fetched from the same local server by the
-// engine's downloader and by the `curl` command. Ends with `ratio curl VALUE`: our best time
-// divided by curl's best (below 1.11 means at least 90 % of curl's rate). Best times, since
-// other load on the machine only ever adds time.
-#include <benchmark/benchmark.h>
-
+// Download throughput on loopback: a 100 MiB file fetched from the same local server by the
+// engine's downloader and by the `curl` command, each into a file that does not exist yet,
+// after the writes of earlier runs are settled. Runs alternate which side goes first; figures
+// are medians of seven runs each.
+// curl's own start (process, libraries, one request for an empty file) is timed apart and
+// reported as `curl_start_ms`; it is taken off curl's time before the comparison.
+// Ends with `ratio curl_download VALUE`: our time over curl's transfer time.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,17 +29,17 @@ using engine::network::DownloadTask;
 namespace {
 
 constexpr std::size_t kFileSize = 100u * 1024 * 1024;
-
-fs::path g_dir;
-std::string g_url;
-double g_bestOurs = -1, g_bestCurl = -1;
+constexpr int kRuns = 7;
 
 using Clock = std::chrono::steady_clock;
 
-void keepBest(double* best, Clock::time_point start, benchmark::State& state) {
-    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    state.SetIterationTime(seconds);
-    if (*best < 0 || seconds < *best) *best = seconds;
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? -1 : v[v.size() / 2];
 }
 
 std::uintmax_t sizeOf(const fs::path& p) {
@@ -55,73 +56,94 @@ void makeSource(const fs::path& path) {
         out.write(block.data(), std::streamsize(block.size()));
 }
 
-void BM_Downloader(benchmark::State& state) {
-    const fs::path target = g_dir / "ours.bin";
-    for (auto _ : state) {
-        fs::remove(target);
-        const auto start = Clock::now();
-        bool done = false, failed = false;
+// Milliseconds, or -1 on failure.
+// Deletes the previous output and writes back what earlier runs left dirty, so neither side
+// pays for the other's writes.
+void settle(const fs::path& target) {
+    fs::remove(target);
+    ::sync();
+}
+
+double downloadOurs(const std::string& url, const fs::path& target) {
+    settle(target);
+    const auto start = Clock::now();
+    bool done = false, failed = false;
+    {
         Downloader downloader;
         downloader.onFileTaskSuccess = [&](const DownloadTask&) { done = true; };
         downloader.onTaskError = [&](const DownloadTask&, int, int, const std::string&) { done = failed = true; };
-        downloader.createDownloadFileTask(g_url, target.string(), "bench");
+        downloader.createDownloadFileTask(url, target.string(), "bench");
         // The GL thread's frame loop delivers the completion.
-        auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done && std::chrono::steady_clock::now() < limit) {
+        const auto limit = Clock::now() + std::chrono::seconds(60);
+        while (!done && Clock::now() < limit) {
             Director::getInstance()->mainLoop(1.0f / 60);
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
-        if (failed || !done || sizeOf(target) != kFileSize) {
-            state.SkipWithError("downloader failed");
-            break;
-        }
-        keepBest(&g_bestOurs, start, state);
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFileSize));
+    const double ms = msSince(start);
+    if (failed || !done || sizeOf(target) != kFileSize) return -1;
+    return ms;
 }
-BENCHMARK(BM_Downloader)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_CurlCommand(benchmark::State& state) {
-    const fs::path target = g_dir / "curl.bin";
-    const std::string command = "curl -s -f -o '" + target.string() + "' '" + g_url + "'";
-    for (auto _ : state) {
-        fs::remove(target);
-        const auto start = Clock::now();
-        if (std::system(command.c_str()) != 0 || sizeOf(target) != kFileSize) {
-            state.SkipWithError("curl failed");
-            break;
-        }
-        keepBest(&g_bestCurl, start, state);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFileSize));
+double downloadCurl(const std::string& url, const fs::path& target, std::uintmax_t expected) {
+    settle(target);
+    const std::string command = "curl -s -f -o '" + target.string() + "' '" + url + "'";
+    const auto start = Clock::now();
+    if (std::system(command.c_str()) != 0) return -1;
+    const double ms = msSince(start);
+    if (sizeOf(target) != expected) return -1;
+    return ms;
 }
-BENCHMARK(BM_CurlCommand)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    g_dir = fs::temp_directory_path() / ("zuvo-bench-download-" + std::to_string(::getpid()));
-    fs::create_directories(g_dir);
-    makeSource(g_dir / "source.bin");
+int main() {
+    const fs::path dir = fs::temp_directory_path() / ("zuvo-bench-download-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    makeSource(dir / "source.bin");
+    { std::ofstream(dir / "empty.bin", std::ios::binary); }
     int status = 0;
     {
         zuvo_test::TestHttpServer server;
-        server.on("GET", "/big.bin", zuvo_test::TestHttpServer::Reply::file((g_dir / "source.bin").string()));
-        g_url = server.url("/big.bin");
+        server.on("GET", "/big.bin", zuvo_test::TestHttpServer::Reply::file((dir / "source.bin").string()));
+        server.on("GET", "/empty.bin", zuvo_test::TestHttpServer::Reply::text(""));
+        const std::string url = server.url("/big.bin");
         Director::getInstance();
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
+        std::vector<double> ours, curl, start;
+        // One untimed run each warms the page cache and the server.
+        downloadOurs(url, dir / "ours.bin");
+        downloadCurl(url, dir / "curl.bin", kFileSize);
+        for (int i = 0; i < kRuns && status == 0; ++i) {
+            // Alternate which side goes first, so neither always follows the other's writes.
+            double a = 0, b = 0;
+            if (i % 2) {
+                b = downloadCurl(url, dir / "curl.bin", kFileSize);
+                a = downloadOurs(url, dir / "ours.bin");
+            } else {
+                a = downloadOurs(url, dir / "ours.bin");
+                b = downloadCurl(url, dir / "curl.bin", kFileSize);
+            }
+            const double c = downloadCurl(server.url("/empty.bin"), dir / "empty.out", 0);
+            if (a < 0 || b < 0 || c < 0) {
+                std::fprintf(stderr, "download failed (ours %.1f, curl %.1f, start %.1f)\n", a, b, c);
+                status = 1;
+                break;
+            }
+            std::printf("run %d: ours %.1f ms, curl %.1f ms, curl start %.1f ms\n", i + 1, a, b, c);
+            ours.push_back(a);
+            curl.push_back(b);
+            start.push_back(c);
+        }
         Director* d = Director::getInstance();
         d->end();
         d->purgeImmediately();
-        if (g_bestOurs > 0 && g_bestCurl > 0)
-            std::printf("ratio curl %.4f\n", g_bestOurs / g_bestCurl);
-        else
-            status = 1;
+        if (status == 0) {
+            const double o = median(ours), c = median(curl), s = median(start);
+            std::printf("ours_ms %.1f\ncurl_ms %.1f\ncurl_start_ms %.1f\n", o, c, s);
+            std::printf("ratio curl_download %.4f\n", o / std::max(1e-3, c - s));
+        }
     }
     std::error_code ec;
-    fs::remove_all(g_dir, ec);
+    fs::remove_all(dir, ec);
     return status;
 }

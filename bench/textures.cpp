@@ -1,10 +1,15 @@
 // Decode time and memory of 100 cached 1024 x 1024 pictures. Each file is decoded once by the
 // texture cache; later loads and every sprite of the same file share that texture. Ends with
-// `decode_ms_per_picture VALUE` and `texture_mb VALUE` (memory held by the 100 textures).
+// `decode_ms_per_picture VALUE`, `texture_mb VALUE` (memory held by the 100 textures) and
+// `ratio decode VALUE`: one picture loaded through the texture cache (file read, decode,
+// texture) over plain libpng on the same file (one read, then decoded into RGBA rows), alternating, medians.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -130,6 +135,87 @@ void measureOnce() {
     TextureCache::destroyInstance();
 }
 
+// The peer: the file read in one go, then decoded by libpng into RGBA8 rows, as a program
+// without an engine would.
+struct MemorySource {
+    const png_byte* data;
+    std::size_t length, offset;
+};
+
+void memoryRead(png_structp png, png_bytep out, png_size_t count) {
+    auto* src = static_cast<MemorySource*>(png_get_io_ptr(png));
+    if (src->offset + count > src->length) png_error(png, "truncated");
+    std::memcpy(out, src->data + src->offset, count);
+    src->offset += count;
+}
+
+bool plainLibpng(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::fseek(f, 0, SEEK_END);
+    const long size = std::ftell(f);
+    std::fseek(f, 0, SEEK_SET);
+    std::vector<png_byte> bytes(static_cast<std::size_t>(size > 0 ? size : 0));
+    const bool read = size > 0 && std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    std::fclose(f);
+    if (!read) return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_bytep pixels = nullptr;
+    std::vector<png_bytep> rows;
+    MemorySource src{bytes.data(), bytes.size(), 0};
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::free(pixels);
+        return false;
+    }
+    png_set_read_fn(png, &src, memoryRead);
+    png_read_info(png, info);
+    const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+    pixels = static_cast<png_bytep>(std::malloc(static_cast<std::size_t>(w) * h * 4));
+    rows.resize(h);
+    for (png_uint_32 y = 0; y < h; ++y) rows[y] = pixels + static_cast<std::size_t>(y) * w * 4;
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    benchmark::DoNotOptimize(pixels[0]);
+    std::free(pixels);
+    return true;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? -1 : v[v.size() / 2];
+}
+
+// Our load over libpng's, picture by picture, alternating; -1 when a load fails.
+double decodeRatio() {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kRounds = 5, kSample = 20;
+    std::vector<double> ours, peer;
+    TextureCache* cache = TextureCache::getInstance();
+    for (int r = 0; r < kRounds; ++r) {
+        for (int i = 0; i < kSample; ++i) {
+            const std::string& f = g_files[static_cast<std::size_t>(i)];
+            auto start = Clock::now();
+            if (!cache->addImage(f)) return -1;
+            ours.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            cache->removeTextureForKey(f);
+            start = Clock::now();
+            if (!plainLibpng(f)) return -1;
+            peer.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+    }
+    TextureCache::destroyInstance();
+    std::printf("decode_ours_ms %.3f\ndecode_libpng_ms %.3f\n", median(ours), median(peer));
+    return median(ours) / median(peer);
+}
+
 } // namespace
 
 BENCHMARK(BM_DecodeHundredPictures)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -144,7 +230,9 @@ int main(int argc, char** argv) {
     measureOnce();
     std::printf("decode_ms_per_picture %.3f\n", g_decodeMs);
     std::printf("texture_mb %.1f\n", static_cast<double>(g_bytes) / (1024.0 * 1024.0));
+    const double ratio = decodeRatio();
+    if (ratio > 0) std::printf("ratio decode %.4f\n", ratio);
     std::error_code ec;
     std::filesystem::remove_all(g_folder, ec); // some 90 MB of pictures
-    return 0;
+    return ratio > 0 ? 0 : 1;
 }

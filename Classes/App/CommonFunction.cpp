@@ -8,8 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
+#include <condition_variable>
 #include <deque>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -34,6 +39,11 @@
 namespace zuvo {
 
 engine::ThreadPool* CommonFunction::s_threadPool = nullptr;
+
+namespace {
+// Unpacks hand work to the pool from other threads than the one that tears it down.
+std::mutex g_threadPoolMutex;
+} // namespace
 
 engine::Node* CommonFunction::TLSeekNodeByName(engine::Node* node, const char* name) {
     if (!node || !name) return nullptr;
@@ -198,10 +208,6 @@ struct UnzCloser {
     void operator()(void* zip) const { unzClose(zip); }
 };
 
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-
 // The traditional zip encryption. The system's zip reader is built without it, so entries
 // that carry the encryption flag are read raw and deciphered here.
 class ZipCipher {
@@ -231,13 +237,30 @@ private:
 };
 
 constexpr std::size_t kZipChunk = 1 << 18;
+// A longer name is refused, not cut: the cut name would land somewhere else.
+constexpr uLong kMaxEntryName = 512;
+// Staging folders of unpacks that were killed are found again, and removed, by this prefix.
+constexpr const char kStagingPrefix[] = ".zuvo-unpack-";
+// Below this, helper threads cost more than they save.
+constexpr ZPOS64_T kParallelBytes = 1 << 21;
+constexpr std::size_t kUnpackHelpers = 4;
 
-bool writeAll(FILE* out, const void* data, std::size_t size) {
-    return size == 0 || std::fwrite(data, 1, size, out) == size;
+bool writeAll(int fd, const void* data, std::size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 // An unencrypted entry through the zip reader, which also checks its CRC.
-bool extractPlainEntry(void* zip, FILE* out, char* buffer) {
+bool extractPlainEntry(void* zip, int out, char* buffer) {
     if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
     bool ok = true;
     for (;;) {
@@ -268,7 +291,7 @@ bool readRaw(void* zip, unsigned char* data, std::size_t size) {
 }
 
 // An encrypted entry, stored or deflated: decipher the raw bytes, inflate, check the CRC.
-bool extractEncryptedEntry(void* zip, const unz_file_info64& info, const std::string& password, FILE* out,
+bool extractEncryptedEntry(void* zip, const unz_file_info64& info, const std::string& password, int out,
                            char* buffer) {
     if (password.empty()) return false;
     if (info.compression_method != 0 && info.compression_method != Z_DEFLATED) return false;
@@ -340,58 +363,273 @@ bool extractEncryptedEntry(void* zip, const unz_file_info64& info, const std::st
     return ok && written == info.uncompressed_size && crc == info.crc;
 }
 
+// One file entry, as its central directory describes it.
+struct ZipItem {
+    std::string path;  // where it lands, relative: "/"-separated, without empty or "." parts
+    unz64_file_pos position{};
+    unz_file_info64 info{};
+};
+
+// Everything an archive will write, read and checked before anything is written.
+struct ZipPlan {
+    std::vector<ZipItem> files;     // one per path; of two entries with one name the later wins
+    std::set<std::string> folders;  // folder entries and the parents of every file, sorted
+};
+
+// The path a name lands at, "" for the destination itself.
+std::string entryPath(const std::string& name) {
+    std::string path;
+    std::size_t start = 0;
+    while (start < name.size()) {
+        std::size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        const bool dot = end - start == 1 && name[start] == '.';
+        if (end > start && !dot) {
+            if (!path.empty()) path += '/';
+            path.append(name, start, end - start);
+        }
+        start = end + 1;
+    }
+    return path;
+}
+
+bool readPlan(void* zip, ZipPlan& plan) {
+    std::map<std::string, std::size_t> byPath;
+    char name[kMaxEntryName + 1];
+    int status = unzGoToFirstFile(zip);
+    while (status == UNZ_OK) {
+        ZipItem item;
+        if (unzGetCurrentFileInfo64(zip, &item.info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+        if (item.info.size_filename == 0 || item.info.size_filename > kMaxEntryName) return false;
+        const std::string entry(name, item.info.size_filename);
+        // A NUL byte would cut the name short on its way to the file system.
+        if (entry.find('\0') != std::string::npos || !isSafeEntryName(entry)) return false;
+        if (unzGetFilePos64(zip, &item.position) != UNZ_OK) return false;
+        item.path = entryPath(entry);
+        if (entry.back() == '/' || entry.back() == '\\') {
+            if (!item.path.empty()) plan.folders.insert(item.path);
+        } else {
+            if (item.path.empty()) return false;
+            const auto found = byPath.find(item.path);
+            if (found != byPath.end()) {
+                plan.files[found->second] = std::move(item);
+            } else {
+                byPath.emplace(item.path, plan.files.size());
+                plan.files.push_back(std::move(item));
+            }
+        }
+        status = unzGoToNextFile(zip);
+    }
+    if (status != UNZ_END_OF_LIST_OF_FILE) return false;
+    // Many archivers write no folder entries: every parent is made anyway.
+    for (const ZipItem& file : plan.files) {
+        for (std::size_t at = file.path.find('/'); at != std::string::npos; at = file.path.find('/', at + 1))
+            plan.folders.insert(file.path.substr(0, at));
+    }
+    // One path cannot be a file and a folder at once.
+    for (const ZipItem& file : plan.files) {
+        if (plan.folders.count(file.path)) return false;
+    }
+    return true;
+}
+
+// Removes a file or a folder with everything in it; true when it is gone.
+bool removeTree(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+    if (!S_ISDIR(st.st_mode)) return ::unlink(path.c_str()) == 0;
+    bool ok = true;
+    if (DIR* dir = ::opendir(path.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+            ok = removeTree(path + "/" + entry->d_name) && ok;
+        }
+        ::closedir(dir);
+    }
+    return ::rmdir(path.c_str()) == 0 && ok;
+}
+
+// What an unpack that was killed left behind.
+void removeStaleStaging(const std::string& destination) {
+    std::vector<std::string> stale;
+    if (DIR* dir = ::opendir(destination.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            if (std::strncmp(entry->d_name, kStagingPrefix, sizeof kStagingPrefix - 1) == 0)
+                stale.push_back(destination + "/" + entry->d_name);
+        }
+        ::closedir(dir);
+    }
+    for (const std::string& path : stale) removeTree(path);
+}
+
+// One unpack's entries, shared by the calling thread and the pool's helpers. The caller
+// takes entries too, so the unpack ends even when no helper ever runs.
+struct UnpackJob {
+    std::string zipPath, password, staging;
+    ZipPlan plan;
+    std::vector<std::size_t> order;  // largest first, so the last entries taken are small
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    std::mutex mutex;
+    std::condition_variable idle;
+    int helpers = 0;      // helpers taking entries now
+    bool closed = false;  // the caller has moved on: a helper that starts now does nothing
+};
+
+bool extractItem(void* zip, const ZipItem& item, const UnpackJob& job, char* buffer) {
+    unz64_file_pos position = item.position;
+    if (unzGoToFilePos64(zip, &position) != UNZ_OK) return false;
+    const std::string target = job.staging + "/" + item.path;
+    const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (out < 0) return false;
+    const bool ok = (item.info.flag & 1) ? extractEncryptedEntry(zip, item.info, job.password, out, buffer)
+                                         : extractPlainEntry(zip, out, buffer);
+    return ::close(out) == 0 && ok;
+}
+
+// Takes entries until none is left; each thread reads through a zip handle of its own. A
+// helper leaves early when its pool is being stopped.
+void takeEntries(UnpackJob& job, const engine::ThreadPool* pool) {
+    std::unique_ptr<void, UnzCloser> zip;
+    std::unique_ptr<char[]> buffer;
+    while (!job.failed.load(std::memory_order_relaxed)) {
+        if (pool && pool->isStopped()) return;
+        const std::size_t i = job.next.fetch_add(1);
+        if (i >= job.order.size()) return;
+        if (!zip) {
+            zip.reset(unzOpen64(job.zipPath.c_str()));
+            buffer.reset(new char[kZipChunk]);
+        }
+        if (!zip || !extractItem(zip.get(), job.plan.files[job.order[i]], job, buffer.get())) job.failed = true;
+    }
+}
+
+void helpWith(const std::shared_ptr<UnpackJob>& job, const engine::ThreadPool* pool) {
+    {
+        std::lock_guard<std::mutex> lock(job->mutex);
+        if (job->closed) return;
+        ++job->helpers;
+    }
+    takeEntries(*job, pool);
+    {
+        std::lock_guard<std::mutex> lock(job->mutex);
+        --job->helpers;
+    }
+    job->idle.notify_all();
+}
+
+// Makes the staging folders and orders the entries; the helpers that are worth starting.
+bool prepareStaging(UnpackJob& job, std::size_t& helpers) {
+    for (const std::string& folder : job.plan.folders) {  // a parent sorts before its children
+        if (::mkdir((job.staging + "/" + folder).c_str(), 0777) != 0) return false;
+    }
+    const std::vector<ZipItem>& files = job.plan.files;
+    job.order.resize(files.size());
+    ZPOS64_T total = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        job.order[i] = i;
+        total += files[i].info.uncompressed_size;
+    }
+    std::stable_sort(job.order.begin(), job.order.end(), [&files](std::size_t a, std::size_t b) {
+        return files[a].info.uncompressed_size > files[b].info.uncompressed_size;
+    });
+    helpers = total < kParallelBytes ? 0 : std::min(kUnpackHelpers, files.size() / 2);
+    return true;
+}
+
+// The caller's share: entries until none is left, then until every helper has let go.
+bool finishEntries(UnpackJob& job) {
+    takeEntries(job, nullptr);
+    std::unique_lock<std::mutex> lock(job.mutex);
+    job.idle.wait(lock, [&job] { return job.helpers == 0; });
+    job.closed = true;
+    return !job.failed && job.next.load() >= job.order.size();
+}
+
+// Moves the staged entries into place: a folder missing there moves whole; a file replaces
+// the one there, which is deleted first, so its old blocks are dropped instead of being
+// written over. Nothing moves until every target is known to be free or replaceable.
+bool commitStaged(const UnpackJob& job, const std::string& destination) {
+    std::set<std::string> movedWhole;
+    auto underMovedFolder = [&movedWhole](const std::string& path) {
+        for (std::size_t at = path.find('/'); at != std::string::npos; at = path.find('/', at + 1)) {
+            if (movedWhole.count(path.substr(0, at))) return true;
+        }
+        return false;
+    };
+    std::vector<const std::string*> folderMoves;
+    std::vector<std::pair<const std::string*, bool>> fileMoves;  // path, replaces a file
+    struct stat st;
+    for (const std::string& folder : job.plan.folders) {  // a parent sorts before its children
+        if (underMovedFolder(folder)) continue;
+        if (::stat((destination + "/" + folder).c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode)) return false;
+        } else {
+            if (errno != ENOENT) return false;
+            movedWhole.insert(folder);
+            folderMoves.push_back(&folder);
+        }
+    }
+    for (const ZipItem& file : job.plan.files) {
+        if (underMovedFolder(file.path)) continue;
+        if (::lstat((destination + "/" + file.path).c_str(), &st) == 0) {
+            if (S_ISDIR(st.st_mode)) return false;
+            fileMoves.emplace_back(&file.path, true);
+        } else {
+            if (errno != ENOENT) return false;
+            fileMoves.emplace_back(&file.path, false);
+        }
+    }
+
+    for (const std::string* folder : folderMoves) {
+        if (std::rename((job.staging + "/" + *folder).c_str(), (destination + "/" + *folder).c_str()) != 0) return false;
+    }
+    for (const auto& [path, replaces] : fileMoves) {
+        const std::string target = destination + "/" + *path;
+        if (replaces && ::unlink(target.c_str()) != 0 && errno != ENOENT) return false;
+        if (std::rename((job.staging + "/" + *path).c_str(), target.c_str()) != 0) return false;
+    }
+    return true;
+}
+
 } // namespace
 
+// Every name is checked first; the entries are then unpacked into a staging folder beside
+// the destination, in parallel, and moved into place only when all of them are complete,
+// so a failed unpack leaves the destination as it was.
 bool CommonFunction::unCompress(const char* zipPath, const std::string& password, bool removeZip) {
     if (!zipPath) return false;
     const std::string fullPath = engine::FileUtils::getInstance()->fullPathForFilename(zipPath);
-    std::unique_ptr<void, UnzCloser> zip(unzOpen64(fullPath.c_str()));
-    if (!zip) return false;
-    unz_global_info64 global;
-    if (unzGetGlobalInfo64(zip.get(), &global) != UNZ_OK) return false;
-
+    auto job = std::make_shared<UnpackJob>();
+    {
+        std::unique_ptr<void, UnzCloser> zip(unzOpen64(fullPath.c_str()));
+        if (!zip) return false;
+        unz_global_info64 global;
+        if (unzGetGlobalInfo64(zip.get(), &global) != UNZ_OK) return false;
+        if (!readPlan(zip.get(), job->plan)) return false;
+    }
     const std::size_t slash = fullPath.rfind('/');
     const std::string destination = slash == std::string::npos ? std::string(".") : fullPath.substr(0, slash);
 
-    std::unique_ptr<char[]> buffer(new char[kZipChunk]);
-    std::string lastFolder;  // parent folder known to exist, skips repeated mkdir calls
-
-    int status = unzGoToFirstFile(zip.get());
-    while (status == UNZ_OK) {
-        char name[513] = {0};
-        unz_file_info64 info;
-        if (unzGetCurrentFileInfo64(zip.get(), &info, name, 512, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
-        // A longer name is refused, not cut: the cut name would land somewhere else.
-        if (info.size_filename > 512) return false;
-        const std::string entry(name);
-        if (!isSafeEntryName(entry)) return false;
-        const std::string target = destination + "/" + entry;
-
-        if (entry.back() == '/' || entry.back() == '\\') {
-            if (!engine::FileUtils::getInstance()->createDirectory(target)) return false;
-        } else {
-            // Many archivers write no folder entries: make the parents ourselves.
-            const std::string folder = target.substr(0, target.rfind('/'));
-            if (folder != lastFolder) {
-                if (!makeDirectories(folder)) return false;
-                lastFolder = folder;
-            }
-            std::unique_ptr<FILE, FileCloser> out(std::fopen(target.c_str(), "wb"));
-            if (!out) return false;
-            std::setvbuf(out.get(), nullptr, _IONBF, 0);  // we already write in large blocks
-            const bool ok = (info.flag & 1) ? extractEncryptedEntry(zip.get(), info, password, out.get(), buffer.get())
-                                            : extractPlainEntry(zip.get(), out.get(), buffer.get());
-            if (std::fclose(out.release()) != 0 || !ok) {
-                // A cut-short file must not pass for an unpacked one on the next visit.
-                std::remove(target.c_str());
-                return false;
-            }
+    if (!job->plan.files.empty() || !job->plan.folders.empty()) {
+        removeStaleStaging(destination);
+        std::string staging = destination + "/" + kStagingPrefix + "XXXXXX";
+        if (!::mkdtemp(&staging[0])) return false;
+        job->zipPath = fullPath;
+        job->password = password;
+        job->staging = staging;
+        std::size_t helpers = 0;
+        bool ok = prepareStaging(*job, helpers);
+        if (ok && helpers > 0) {
+            std::lock_guard<std::mutex> lock(g_threadPoolMutex);
+            if (!s_threadPool) s_threadPool = engine::ThreadPool::getDefault();
+            engine::ThreadPool* pool = s_threadPool;
+            for (std::size_t i = 0; i < helpers; ++i) pool->pushTask([job, pool] { helpWith(job, pool); });
         }
-        status = unzGoToNextFile(zip.get());
+        ok = ok && finishEntries(*job) && commitStaged(*job, destination);
+        removeTree(staging);
+        if (!ok) return false;
     }
-    if (status != UNZ_END_OF_LIST_OF_FILE) return false;
-    zip.reset();
-
     if (removeZip && std::remove(fullPath.c_str()) != 0) return false;
     return true;
 }
@@ -466,11 +704,18 @@ int CommonFunction::countNum(const char* text, int& wide, int& narrow, int limit
 }
 
 engine::ThreadPool* CommonFunction::getThreadPool() {
+    std::lock_guard<std::mutex> lock(g_threadPoolMutex);
     if (!s_threadPool) s_threadPool = engine::ThreadPool::getDefault();
     return s_threadPool;
 }
 
+bool CommonFunction::hasThreadPool() {
+    std::lock_guard<std::mutex> lock(g_threadPoolMutex);  // an unpack may be making it
+    return s_threadPool != nullptr;
+}
+
 void CommonFunction::destroyThreadPool() {
+    std::lock_guard<std::mutex> lock(g_threadPoolMutex);
     if (!s_threadPool) return;
     s_threadPool->stop();
     engine::ThreadPool::destroyDefault();

@@ -38,7 +38,9 @@ public:
     // Through the resource decoder; null when missing or not XML. The caller owns it.
     static tinyxml2::XMLDocument* getXMLDocument(const std::string& path);
 
-    // Extracts next to the zip. Entry names that are absolute or contain ".." fail the whole run.
+    // Extracts next to the zip, keeping the other files there. A name that is absolute, holds a
+    // ".." part or is longer than 512 bytes fails the whole run before anything is written, and
+    // a failed run leaves the folder as it was.
     static bool unCompress(const char* zipPath, const std::string& password, bool removeZip = false);
 
     // The node clipped to a rounded rectangle; the caller adds the result to the scene.
@@ -53,7 +55,7 @@ public:
 
     static engine::ThreadPool* getThreadPool();
     static void destroyThreadPool();
-    static bool hasThreadPool() { return s_threadPool != nullptr; }
+    static bool hasThreadPool();
 
     static void dfsFolder(const std::string& folder, std::vector<std::string>& names);
     static bool createDirectory(const std::string& path);

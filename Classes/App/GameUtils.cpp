@@ -11,6 +11,7 @@
 #include "files/UserDefault.h"
 #include "scene/Director.h"
 #include "scene/Node.h"
+#include "scene/Scheduler.h"
 #include "scene/Scene.h"
 #include "ui/ImageView.h"
 #include "ui/Layout.h"
@@ -75,6 +76,27 @@ unsigned GameUtils::StringToTime(const std::string& text, char separator) {
 
 std::vector<std::string> GameUtils::Spilt(const std::string& text, char separator) {
     return CommonFunction::stringSplit(text, std::string(1, separator));
+}
+
+void GameUtils::CountDown(engine::Label* label, const std::function<void()>& callback, float interval, float delay,
+                          unsigned endValue, char separator) {
+    if (!label) return;
+    if (StringToTime(label->getString(), separator) <= endValue) {
+        if (callback) callback();
+        return;
+    }
+    label->unschedule("countdown");
+    label->schedule(
+        [label, callback, endValue, separator](float) {
+            // The text is read back as hours and minutes: one tick takes one off its last field.
+            const unsigned value = StringToTime(label->getString(), separator);
+            const unsigned next = value > 0 ? value - 1 : 0;
+            label->setString(TimeToString(next * 60, kTimeTypeHourMinute, separator));
+            if (next > endValue) return;
+            label->unschedule("countdown");
+            if (callback) callback();
+        },
+        interval, engine::Scheduler::REPEAT_FOREVER, delay, "countdown");
 }
 
 bool GameUtils::TraversalNodeTree(engine::Node* node, const std::function<bool(engine::Node*)>& visit) {

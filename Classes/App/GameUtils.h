@@ -7,6 +7,7 @@
 #include "base/Types.h"
 
 namespace engine {
+class Label;
 class Node;
 namespace ui {
 class ImageView;
@@ -37,6 +38,11 @@ public:
     static std::string TimeToString(unsigned seconds, TimeType type, char separator);
     static unsigned StringToTime(const std::string& text, char separator);
     static std::vector<std::string> Spilt(const std::string& text, char separator);
+    // Counts the label's "hh:mm"-shaped text down by one unit every interval (a repeating
+    // "countdown" schedule on the label) and calls back once it is at most endValue; at once
+    // when it already is. Nothing for a null label.
+    static void CountDown(engine::Label* label, const std::function<void()>& callback, float interval, float delay,
+                          unsigned endValue, char separator);
 
     // Pre-order; a visit that returns false ends the whole walk with false.
     static bool TraversalNodeTree(engine::Node* node, const std::function<bool(engine::Node*)>& visit);

@@ -6,7 +6,9 @@
 #include <rapidjson/writer.h>
 #include "App/CommonFunction.h"
 #include "App/Interface.h"
+#include "App/JsonRead.h"
 #include "App/ZuvoLog.h"
+#include "base/JsonDepth.h"
 #include "files/FileUtils.h"
 #include "scene/Application.h"
 
@@ -139,10 +141,19 @@ void readPages(const Value& list, std::vector<BookPageInfo>& pages) {
 
 } // namespace
 
+bool BookLoadControl::parseJson(rapidjson::Document& doc, const std::string& text) {
+    // Refused before parsing: walking a deeper tree (writers, readers) would run the stack out.
+    if (!engine::jsonDepthWithin(text)) {
+        doc.SetNull();
+        return false;
+    }
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
+    return !doc.HasParseError();
+}
+
 void BookLoadControl::parseBookBaseInfo(const std::string& text, BookInfo& b) {
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) return;
+    if (!parseJson(doc, text) || !doc.IsObject()) return;
     parseBookBaseInfo(doc, b);
 }
 
@@ -178,8 +189,7 @@ void BookLoadControl::parseBookBaseInfo(const rapidjson::Value& o, BookInfo& b) 
 
 void BookLoadControl::parseCollectionBookInfo(const std::string& text, BookCollectionDetailInfo& c) {
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) return;
+    if (!parseJson(doc, text) || !doc.IsObject()) return;
     const Value& o = doc;
     readInt(o, "categoryId", c.categoryId);
     readText(o, "name", c.name);
@@ -222,8 +232,7 @@ void BookLoadControl::parseCollectionBookInfo(const std::string& text, BookColle
 bool BookLoadControl::parseBookDetailInfo(const std::string& path) {
     std::string text = engine::FileUtils::getInstance()->getStringFromFile(path);
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError()) return false;
+    if (!parseJson(doc, text)) return false;
     const Value& o = doc;
     readText(o, "image", detail.image);
     if (auto* v = member(o, "background_sound"); v && !v->IsNull() && v->IsString()) detail.background_sound = v->GetString();
@@ -234,8 +243,7 @@ bool BookLoadControl::parseBookDetailInfo(const std::string& path) {
         detail.detail = v->GetString();
         std::string plain = Interface::getInstance()->decodeBookDetailInfo(detail.detail, detail.encryptKey);
         rapidjson::Document deciphered;
-        deciphered.Parse(plain.c_str(), plain.size());
-        if (!deciphered.HasParseError() && deciphered.IsArray() && !deciphered.Empty()) readPages(deciphered, detail.pages);
+        if (parseJson(deciphered, plain) && deciphered.IsArray() && !deciphered.Empty()) readPages(deciphered, detail.pages);
     }
     clampCurrentPage();
     return true;
@@ -393,28 +401,45 @@ namespace {
 void logReadFailure(const nlohmann::json::exception& e) {
     ZLOGD("message: %s\nexception id: %d", e.what(), e.id);
 }
+
+// A server number outside the int range (1e10, a 130-digit id) is clamped: a plain
+// conversion would be undefined. Other kinds convert (or throw) as get_to does.
+void getInt(const nlohmann::json& v, int& out) {
+    if (v.is_number()) out = jsonread::toInt(v);
+    else v.get_to(out);
+}
+
+void getInt(const nlohmann::json& j, const char* key, int& out) { getInt(j.at(key), out); }
+
+void getInts(const nlohmann::json& j, const char* key, std::vector<int>& out) {
+    const auto& list = j.at(key);
+    if (!list.is_array()) throw nlohmann::json::type_error::create(302, std::string(key) + " is not an array", &list);
+    std::vector<int> values(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) getInt(list[i], values[i]);
+    out = std::move(values);
+}
 } // namespace
 
 void from_json(const nlohmann::json& j, BookInfo& b) {
     try {
-        j.at("categoryId").get_to(b.categoryId);
+        getInt(j, "categoryId", b.categoryId);
         j.at("name").get_to(b.name);
         j.at("coverUrl").get_to(b.coverUrl);
-        j.at("extFlag").get_to(b.extFlag);
-        j.at("bookId").get_to(b.bookId);
-        j.at("pageCount").get_to(b.pageCount);
-        j.at("direction").get_to(b.direction);
+        getInt(j, "extFlag", b.extFlag);
+        getInt(j, "bookId", b.bookId);
+        getInt(j, "pageCount", b.pageCount);
+        getInt(j, "direction", b.direction);
         j.at("author").get_to(b.author);
-        j.at("minAge").get_to(b.minAge);
-        j.at("maxAge").get_to(b.maxAge);
-        j.at("type").get_to(b.type);
-        j.at("version").get_to(b.version);
-        j.at("clickCount").get_to(b.clickCount);
+        getInt(j, "minAge", b.minAge);
+        getInt(j, "maxAge", b.maxAge);
+        getInt(j, "type", b.type);
+        getInt(j, "version", b.version);
+        getInt(j, "clickCount", b.clickCount);
         j.at("unLock").get_to(b.unLock);
         j.at("downloadUrl").get_to(b.downloadUrl);
-        j.at("status").get_to(b.status);
+        getInt(j, "status", b.status);
         j.at("traceId").get_to(b.traceId);
-        j.at("plcurrency").get_to(b.plcurrency);
+        getInt(j, "plcurrency", b.plcurrency);
     } catch (const nlohmann::json::exception& e) {
         logReadFailure(e);
     }
@@ -423,12 +448,12 @@ void from_json(const nlohmann::json& j, BookInfo& b) {
 void from_json(const nlohmann::json& j, BookQuestionInfo& q) {
     try {
         j.at("question").get_to(q.question);
-        j.at("questionId").get_to(q.questionId);
-        j.at("showInPage").get_to(q.showInPage);
+        getInt(j, "questionId", q.questionId);
+        getInt(j, "showInPage", q.showInPage);
         j.at("txt").get_to(q.txt);
         j.at("soundUrl").get_to(q.soundUrl);
         j.at("kind").get_to(q.kind);
-        j.at("answer").get_to(q.answer);
+        getInts(j, "answer", q.answer);
         std::vector<std::string> options;
         j.at("options").get_to(options);
         q.options = std::move(options);
@@ -439,7 +464,7 @@ void from_json(const nlohmann::json& j, BookQuestionInfo& q) {
 
 void from_json(const nlohmann::json& j, BookQuestionDetailInfo& quiz) {
     try {
-        j.at("type").get_to(quiz.type);
+        getInt(j, "type", quiz.type);
         const auto& list = j.at("questions");
         if (!list.is_array()) throw nlohmann::json::type_error::create(302, "questions is not an array", &list);
         quiz.questions.clear();

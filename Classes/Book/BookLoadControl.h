@@ -17,6 +17,9 @@ public:
                    const std::string& collectionJson);
 
     // JSON text of the host's records → record; a text that does not parse leaves it as it was.
+    // Outside JSON (the host, the server, book files): too deep a nesting is refused, and
+    // the parse does not recurse. False when the text is refused or does not parse.
+    static bool parseJson(rapidjson::Document& doc, const std::string& text);
     static void parseBookBaseInfo(const std::string& text, BookInfo& book);
     static void parseCollectionBookInfo(const std::string& text, BookCollectionDetailInfo& collection);
     static void parseBookBaseInfo(const rapidjson::Value& object, BookInfo& book);

@@ -76,8 +76,7 @@ void StartSceneWin32::onHttpRequestBookCompleted(engine::network::HttpClient*, e
     if (!response) return;
     std::string body = response->getResponseDataString();
     rapidjson::Document doc;
-    doc.Parse(body.c_str(), body.size());
-    if (doc.HasParseError() || !doc.IsArray()) {
+    if (!BookLoadControl::parseJson(doc, body) || !doc.IsArray()) {
         ZLOGD("StartSceneWin32: book list is not a JSON array");
         return;
     }

@@ -20,11 +20,13 @@ public:
     virtual void takeCoinOfBubble(long long createTime, unsigned coins) = 0;
     // The mascot lets the bubble it holds go.
     virtual void freeBubble() = 0;
+    // A release reply that released nothing; transport failures come as the error event.
+    virtual void freeBubbleRefused() {}
     // The membership coins fly to the shell; done runs once when they have landed.
     virtual void showVipCoinFly(unsigned coins, std::function<void()> done) = 0;
 
 protected:
-    // The garden's layer registers itself on entering and clears itself on leaving.
+    // The garden's layer is the current one from its construction to its destruction.
     static void setCurrent(CoinGarden* garden);
 };
 

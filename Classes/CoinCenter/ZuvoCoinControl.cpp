@@ -126,10 +126,12 @@ void ZuvoCoinControl::onFreeBubble(const char* tag, bool ok, nlohmann::json& dat
     }
     coinrequest::finishTimed(tag, userData, "onFreeBubble", kBubbleReleasePath);
     long long createTime = 0;
-    if (!read(data, "createTime", createTime)) return;
     CoinBubbleData* bubbles = CoinBubbleData::getInstance();
     // A release of a bubble we do not hold would store the invalid bubble as ripe.
-    if (!bubbles->haveBubble(createTime)) return;
+    if (!read(data, "createTime", createTime) || !bubbles->haveBubble(createTime)) {
+        if (CoinGarden* garden = CoinGarden::current()) garden->freeBubbleRefused();
+        return;
+    }
     CoinBubbleModel bubble = bubbles->getBubble(createTime);
     bubble.isRipe = true;
     bubbles->addOrModifyBubble(bubble);

@@ -7,6 +7,7 @@
 #include "App/Interface.h"
 #include "App/ZuvoLog.h"
 #include "Network/NetworkLoadingLayer.h"
+#include "base/JsonDepth.h"
 #include "base/Value.h"
 #include "events/EventDispatcher.h"
 #include "network/HttpClient.h"
@@ -70,6 +71,8 @@ void removeBox(engine::Scene* scene, const char* name, int type) {
 
 // The envelope's code, or false when the body is not an object with an integer "code".
 bool readEnvelope(const std::string& body, nlohmann::json& envelope, int& code) {
+    // The reply is copied and walked recursively later: too deep a nesting is not read.
+    if (!engine::jsonDepthWithin(body)) return false;
     try {
         envelope = nlohmann::json::parse(body);
     } catch (const nlohmann::json::exception& e) {

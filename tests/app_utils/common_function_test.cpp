@@ -21,26 +21,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Entries = std::vector<std::pair<std::string, std::string>>;
-
-// Writes a zip with the given entries in order; a name ending in "/" is a folder entry.
-void makeZip(const std::string& path, const Entries& entries) {
-    zipFile zf = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
-    ASSERT_NE(zf, nullptr);
-    for (const auto& [name, data] : entries) {
-        zip_fileinfo info{};
-        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
-        ASSERT_EQ(zipOpenNewFileInZip3_64(zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                          Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
-                                          nullptr, crc, 0),
-                  ZIP_OK);
-        if (!data.empty()) {
-            ASSERT_EQ(zipWriteInFileInZip(zf, data.data(), static_cast<unsigned>(data.size())), ZIP_OK);
-        }
-        ASSERT_EQ(zipCloseFileInZip(zf), ZIP_OK);
-    }
-    ASSERT_EQ(zipClose(zf, nullptr), ZIP_OK);
-}
+using apptest::Entries;
+using apptest::makeZip;
 
 TEST(CommonNumbers, Str2iAndStr2f) {
     struct { const char* text; int value; } ints[] = {
@@ -131,8 +113,8 @@ TEST_F(UnCompress, EntriesThatEscapeTheFolderAreRefused) {
         EXPECT_FALSE(CommonFunction::unCompress(zipPath().c_str(), "", false)) << evil;
         EXPECT_FALSE(fs::exists(dir.file("evil.txt"))) << evil;
         EXPECT_FALSE(fs::exists("/tmp/zuvo_evil_abs.txt")) << evil;
-        // Entries before the bad one stay written.
-        EXPECT_EQ(out("ok.txt"), "ok");
+        // Every name is checked before anything is written.
+        EXPECT_FALSE(fs::exists(dir.file("pack/ok.txt"))) << evil;
     }
     // ".." inside a name is not a path component.
     make({{"a..b/c..txt", "fine"}});

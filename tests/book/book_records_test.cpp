@@ -1,4 +1,5 @@
 // Book records from the host, page descriptions from the book folder and server replies.
+#include <climits>
 #include <nlohmann/json.hpp>
 
 #include "BookTest.h"
@@ -168,6 +169,49 @@ TEST_F(BookRecords, ServerBookStopsAtTheFirstMissingOrWrongKey) {
     EXPECT_EQ(b.categoryId, 2);
     EXPECT_EQ(b.coverUrl, "c");
     EXPECT_EQ(b.bookId, 0);  // after the wrong extFlag nothing more is read
+}
+
+// Numbers beyond an int (1e10, a 130-digit id) are clamped, as the host records are.
+TEST_F(BookRecords, ServerNumbersBeyondAnIntAreClamped) {
+    auto j = nlohmann::json::parse("{\"categoryId\":1e10,\"name\":\"N\",\"coverUrl\":\"c\",\"extFlag\":-3e9,"
+                                   "\"bookId\":4294967296,\"pageCount\":-9223372036854775808,\"direction\":" +
+                                   std::string(130, '9') + ",\"author\":\"a\",\"minAge\":2.9}");
+    BookInfo b = j.get<BookInfo>();
+    EXPECT_EQ(b.categoryId, INT_MAX);
+    EXPECT_EQ(b.extFlag, INT_MIN);
+    EXPECT_EQ(b.bookId, INT_MAX);
+    EXPECT_EQ(b.pageCount, INT_MIN);
+    EXPECT_EQ(b.direction, INT_MAX);
+    EXPECT_EQ(b.minAge, 2);
+    EXPECT_EQ(b.maxAge, 0);  // missing: the reading stops there as before
+
+    auto quiz = nlohmann::json::parse(R"({"type":3e9,"questions":[{"question":"q","questionId":-1e300,)"
+                                      R"("showInPage":1,"txt":"t","soundUrl":"s","kind":"k","answer":[1e10,2],)"
+                                      R"("options":["a"]}]})")
+                    .get<zuvo::BookQuestionDetailInfo>();
+    EXPECT_EQ(quiz.type, INT_MAX);
+    ASSERT_EQ(quiz.questions.size(), 1u);
+    EXPECT_EQ(quiz.questions[0].questionId, INT_MIN);
+    EXPECT_EQ(quiz.questions[0].answer, (std::vector<int>{INT_MAX, 2}));
+}
+
+// Each nesting level costs stack in the readers and writers: too deep a text is not read.
+TEST_F(BookRecords, DeeplyNestedTextIsRefused) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    rapidjson::Document doc;
+    EXPECT_FALSE(BookLoadControl::parseJson(doc, deep));
+    EXPECT_TRUE(BookLoadControl::parseJson(doc, std::string(500, '[') + std::string(500, ']')));
+
+    BookInfo b;
+    b.bookId = 7;
+    BookLoadControl::parseBookBaseInfo(R"({"bookId":8,"x":)" + deep + "}", b);
+    EXPECT_EQ(b.bookId, 7);
+    zuvo::BookCollectionDetailInfo c;
+    BookLoadControl::parseCollectionBookInfo(R"({"collectId":3,"items":[)" + deep + "]}", c);
+    EXPECT_EQ(c.collectId, 0);
+    EXPECT_TRUE(c.items.empty());
+    booktest::writeFile(control()->bookFolder + "/deep.json", R"({"book":[{"page":)" + deep + "}]}");
+    EXPECT_FALSE(control()->parseBookDetailInfo(control()->bookFolder + "/deep.json"));
 }
 
 TEST_F(BookRecords, QuizWithoutQuestionsOrUnparsedStaysOff) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -10,6 +12,7 @@
 #include <mutex>
 #include <vector>
 
+#include "base/JsonDepth.h"
 #include "base/Log.h"
 #include "base/ThreadPool.h"
 #include "base/Utils.h"
@@ -163,6 +166,41 @@ TEST(LogTest, CaptureAndLevel) {
     ::testing::internal::CaptureStderr();
     logPrint(LOG_WARN, "tag", "to stderr");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "W/tag: to stderr\n");
+}
+
+TEST(JsonDepth, CountsBracketsOutsideStrings) {
+    struct Case {
+        std::string text;
+        int limit;
+        bool within;
+    } cases[] = {
+        {"", 1, true},
+        {"1", 0, true},
+        {"[]", 1, true},
+        {"[[]]", 1, false},
+        {"{\"a\":[{}]}", 3, true},
+        {"{\"a\":[{}]}", 2, false},
+        {"[\"[[[[\"]", 1, true},          // brackets in a string
+        {"[\"\\\"[[[[\"]", 1, true},      // after an escaped quote, still in the string
+        {"]]]][[", 2, true},                // closing first does not go below zero
+        {std::string(512, '[') + std::string(512, ']'), engine::kMaxJsonDepth, true},
+        {std::string(513, '['), engine::kMaxJsonDepth, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        EXPECT_EQ(engine::jsonDepthWithin(c.text, c.limit), c.within);
+    }
+}
+
+TEST(JsonDepth, MeasuresAParsedValueWithoutRecursion) {
+    const int deep = 200000;
+    auto value = nlohmann::json::parse(std::string(deep, '[') + std::string(deep, ']'));
+    EXPECT_FALSE(engine::jsonValueDepthWithin(value));
+    EXPECT_TRUE(engine::jsonValueDepthWithin(value, deep));
+    EXPECT_FALSE(engine::jsonValueDepthWithin(value, deep - 1));
+    EXPECT_TRUE(engine::jsonValueDepthWithin(nlohmann::json::parse(R"({"a":[1,{"b":2}],"c":3})"), 3));
+    EXPECT_FALSE(engine::jsonValueDepthWithin(nlohmann::json::parse(R"({"a":[1,{"b":2}],"c":3})"), 2));
+    EXPECT_TRUE(engine::jsonValueDepthWithin(nlohmann::json(5), 0));
 }
 
 } // namespace

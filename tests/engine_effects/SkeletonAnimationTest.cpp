@@ -77,6 +77,13 @@ TEST_F(SkeletonAnimationTest, MissingFilesAndUnknownAnimationsGiveNullAndALogLin
         EXPECT_TRUE(logged(c.log)) << c.json;
         EXPECT_EQ(logs.size(), 1u) << c.json;
     }
+    // Skeletons come with downloaded packages; one nested past any real file is not walked.
+    const std::string deep = FileUtils::getInstance()->getWritablePath() + "deep.json";
+    ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(
+        "{\"animations\":{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}}", deep));
+    logs.clear();
+    EXPECT_EQ(SkeletonAnimation::createWithJsonFile(deep, "zuvo.atlas", 1), nullptr);
+    EXPECT_TRUE(logged("not valid: " + deep));
     SkeletonAnimation* s = zuvo();
     ASSERT_NE(s, nullptr);
     logs.clear();

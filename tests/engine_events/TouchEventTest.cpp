@@ -182,3 +182,67 @@ TEST_F(TouchEventTest, ProgramDefinedTouchEventIsDispatched) {
     ev->release();
     touch->release();
 }
+
+TEST_F(TouchEventTest, TouchIdBegunAgainWithoutAnEndCancelsTheOldClaimOnce) {
+    Node* n = box(scene(), "n");
+    touchLogger(n, log);
+    touchBegan({10, 10}, 3);
+    // The platform lost the end of finger 3: the old claim is cancelled once, the new touch is
+    // asked afresh, and only the new touch's end follows.
+    touchBegan({20, 20}, 3);
+    touchMoved({25, 25}, 3);
+    touchEnded({25, 25}, 3);
+    EXPECT_EQ(log, (Log{"n:began", "n:cancelled", "n:began", "n:moved", "n:ended"}));
+}
+
+TEST_F(TouchEventTest, CancelAllStoppedByTheFirstClaimantEndsEveryClaim) {
+    Node* back = box(scene(), "back");
+    Node* front = box(scene(), "front");
+    auto* frontListener = touchLogger(front, log, false); // lets the touch through to "back"
+    auto* backListener = touchLogger(back, log);
+    frontListener->onTouchCancelled = [&](Touch*, Event* e) {
+        log.push_back("front:cancelled");
+        e->stopPropagation();
+    };
+    touchBegan({10, 10}, 1);
+    ASSERT_EQ(log, (Log{"front:began", "back:began"}));
+    ASSERT_EQ(backListener->claimedTouches().size(), 1u);
+
+    log.clear();
+    events()->cancelAllTouches();
+    EXPECT_EQ(log, (Log{"front:cancelled"})); // stopped before "back"
+    EXPECT_TRUE(backListener->claimedTouches().empty());
+    // A new finger under the same id is nobody's until someone claims it.
+    log.clear();
+    frontListener->onTouchBegan = [&](Touch*, Event*) { return false; };
+    backListener->onTouchBegan = [&](Touch*, Event*) { return false; };
+    touchBegan({10, 10}, 1);
+    touchMoved({12, 12}, 1);
+    touchEnded({12, 12}, 1);
+    EXPECT_TRUE(log.empty()) << log.front();
+}
+
+TEST_F(TouchEventTest, ListenerAddedAgainInItsBeganHandlerWaitsForTheNextDispatch) {
+    Node* n = box(scene(), "n");
+    auto* l = EventListenerTouchOneByOne::create();
+    l->retain();
+    int began = 0;
+    l->onTouchBegan = [&, l, n](Touch*, Event*) {
+        ++began;
+        events()->removeEventListener(l);
+        events()->addEventListenerWithSceneGraphPriority(l, n);
+        return true;
+    };
+    l->onTouchEnded = [&](Touch*, Event*) { log.push_back("ended"); };
+    events()->addEventListenerWithSceneGraphPriority(l, n);
+    // Two fingers in one dispatch: the listener left during the first, so it hears neither the
+    // second finger nor the end of a claim made under its old registration.
+    events()->dispatchTouches(EventTouch::EventCode::BEGAN, {{1, Vec2(10, 10)}, {2, Vec2(20, 20)}});
+    events()->dispatchTouches(EventTouch::EventCode::ENDED, {{1, Vec2(10, 10)}, {2, Vec2(20, 20)}});
+    EXPECT_EQ(began, 1);
+    EXPECT_TRUE(log.empty());
+    // Registered again, it is asked as usual from the next touch on.
+    tap({10, 10});
+    EXPECT_EQ(began, 2);
+    l->release();
+}

@@ -231,3 +231,32 @@ TEST(GLViewPolicies, ScaleVisibleAreaAndPointConversion) {
     }
     engine::AutoreleasePool::getInstance()->clear();
 }
+
+// Each frame walks the running scene as a renderer would: hidden subtrees are skipped, and
+// what has content on the visible area is what would be drawn.
+TEST_F(DirectorTest, FramePassWalksVisibleNodesAndCountsWhatIsOnScreen) {
+    auto make = [](Node* parent, Vec2 pos, Size size) {
+        auto* n = Node::create();
+        n->setPosition(pos);
+        n->setContentSize(size);
+        parent->addChild(n);
+        return n;
+    };
+    make(scene(), {10, 10}, Size(50, 50));             // on screen
+    make(scene(), {2000, 10}, Size(50, 50));           // off screen: walked, not drawn
+    Node* hidden = make(scene(), {10, 10}, Size(50, 50));
+    make(hidden, {0, 0}, Size(50, 50));                // under a hidden node: neither
+    hidden->setVisible(false);
+    Node* empty = make(scene(), {10, 10}, Size(0, 0)); // nothing to draw itself
+    Node* moved = make(empty, {1000, 0}, Size(50, 50)); // off screen until its parent moves
+    frames(1);
+    // The scene itself covers the screen.
+    EXPECT_EQ(director()->getVisitedNodeCount(), 5u);
+    EXPECT_EQ(director()->getDrawnNodeCount(), 2u);
+    empty->setPosition(-900, 0);
+    hidden->setVisible(true);
+    frames(1);
+    EXPECT_EQ(director()->getVisitedNodeCount(), 7u);
+    EXPECT_EQ(director()->getDrawnNodeCount(), 5u);
+    EXPECT_TRUE(moved->convertToWorldSpace(Vec2::ZERO).fuzzyEquals(Vec2(100, 0), 1e-4f));
+}

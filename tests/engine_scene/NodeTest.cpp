@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "SceneTestNodes.h"
 #include "events/EventDispatcher.h"
@@ -226,4 +229,78 @@ TEST_F(NodeTest, OpacityAndColourCascadeWhenEnabled) {
     EXPECT_EQ(child->getDisplayedOpacity(), 128);
     parent->removeChild(late);
     EXPECT_EQ(late->getDisplayedColor(), Color3B::WHITE);
+}
+
+// World transforms are kept between changes; every change of geometry anywhere above a node,
+// with or without a frame in between, must show in its next conversion.
+TEST_F(NodeTest, WorldTransformsFollowEveryChangeOfGeometry) {
+    auto* grand = Node::create();
+    auto* parent = Node::create();
+    auto* child = Node::create();
+    auto* other = Node::create();
+    scene()->addChild(grand);
+    scene()->addChild(other);
+    grand->addChild(parent);
+    parent->addChild(child);
+    child->setContentSize(Size(40, 20));
+    other->setPosition(300, 300);
+    // The transform computed from scratch, parent by parent.
+    const auto fresh = [](const Node* n) {
+        AffineTransform t = n->getNodeToParentTransform();
+        for (const Node* p = n->getParent(); p; p = p->getParent()) t = p->getNodeToParentTransform().concat(t);
+        return t.apply(Vec2(7, 5));
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"grand moved", [&] { grand->setPosition(10, 20); }},
+        {"parent scaled", [&] { parent->setScale(2); }},
+        {"parent scaled on x", [&] { parent->setScaleX(-1.5f); }},
+        {"parent scaled on y", [&] { parent->setScaleY(3); }},
+        {"grand turned", [&] { grand->setRotation(30); }},
+        {"child anchored", [&] { child->setAnchorPoint({0.5f, 0.5f}); }},
+        {"child resized", [&] { child->setContentSize(Size(80, 10)); }},
+        {"parent resized with its anchor", [&] {
+             parent->setAnchorPoint({1, 0});
+             parent->setContentSize(Size(50, 50));
+         }},
+        {"parent ignores its anchor", [&] { parent->setIgnoreAnchorPointForPosition(true); }},
+        {"child placed by fraction", [&] { child->setNormalizedPosition({0.5f, 0.25f}); }},
+        {"child moved under another parent", [&] {
+             child->retain();
+             child->removeFromParentAndCleanup(false);
+             other->addChild(child);
+             child->release();
+         }},
+        {"new parent moved", [&] { other->setPositionX(-40); }},
+        // As a clipping node hangs its stencil: a parent without being a child of it.
+        {"child hung from a parent directly", [&] {
+             child->retain();
+             child->removeFromParentAndCleanup(false);
+             child->setParent(grand);
+         }},
+        {"child hung loose again", [&] { child->setParent(nullptr); }},
+    };
+    for (const auto& [what, apply] : changes) {
+        child->convertToWorldSpace(Vec2(7, 5)); // keeps the old transform
+        apply();
+        EXPECT_TRUE(child->convertToWorldSpace(Vec2(7, 5)).fuzzyEquals(fresh(child), 1e-3f)) << what;
+        frames(1); // the frame's pass also keeps transforms
+        EXPECT_TRUE(child->convertToWorldSpace(Vec2(7, 5)).fuzzyEquals(fresh(child), 1e-3f)) << what << ", after a frame";
+    }
+    child->release(); // the last hold on it since it was hung
+    // A node whose transform was taken while it stood alone.
+    auto* loose = Node::create();
+    loose->convertToWorldSpace(Vec2(7, 5));
+    other->addChild(loose);
+    EXPECT_TRUE(loose->convertToWorldSpace(Vec2(7, 5)).fuzzyEquals(fresh(loose), 1e-3f)) << "added to a parent";
+    // A child kept alive past its parent stands alone.
+    auto* doomed = Node::create(); // held by the autorelease pool alone
+    doomed->setPosition(500, 500);
+    auto* kept = Node::create();
+    kept->retain();
+    doomed->addChild(kept);
+    kept->convertToWorldSpace(Vec2(7, 5));
+    AutoreleasePool::getInstance()->clear();
+    EXPECT_EQ(kept->getParent(), nullptr);
+    EXPECT_TRUE(kept->convertToWorldSpace(Vec2(7, 5)).fuzzyEquals(fresh(kept), 1e-3f)) << "parent destroyed";
+    kept->release();
 }

@@ -270,6 +270,30 @@ TEST_F(UiTest, DeeplyNestedNodesAreCutOff) {
     EXPECT_TRUE(logged("deeper than"));
 }
 
+// A placeholder keeps its description as text; the dump recurses once per level.
+TEST_F(UiTest, APlaceholderDescriptionNestedTooDeepIsLeftOut) {
+    auto layout = [](int depth) {
+        return "{\"root\":{\"children\":[{\"type\":\"Particle\",\"name\":\"p\",\"file\":\"p.plist\",\"extra\":" +
+               std::string(depth, '[') + std::string(depth, ']') + "}]}}";
+    };
+    struct Case {
+        int depth;
+        bool kept;
+    } cases[] = {{100, true}, {100000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depth);
+        std::string file = writablePath() + "deep_placeholder.csb";
+        ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(layout(c.depth), file));
+        Node* root = LayoutLoader::createNode(file);
+        ASSERT_NE(root, nullptr);
+        auto* p = dynamic_cast<PlaceholderNode*>(root->getChildByName("p"));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->getFile(), "p.plist");
+        EXPECT_EQ(!p->getProperties().empty(), c.kept);
+    }
+    EXPECT_TRUE(logged("its properties are left out"));
+}
+
 TEST_F(UiTest, RegisteredBuildersReplacePlaceholders) {
     LayoutLoader::registerNodeType("Particle", [](const LayoutNodeDesc& desc) -> Node* {
         Node* n = Node::create();

@@ -93,6 +93,27 @@ std::vector<uint8_t> withPngSize(std::vector<uint8_t> png, uint32_t w, uint32_t 
     return png;
 }
 
+// The PNG's signature and header, then one image-data chunk holding `rows` compressed, and the end.
+std::vector<uint8_t> pngWithRows(const std::vector<uint8_t>& png, const std::vector<uint8_t>& rows) {
+    std::vector<uint8_t> out(png.begin(), png.begin() + 33);
+    auto chunk = [&](const char* type, const std::vector<uint8_t>& data) {
+        const uint32_t n = static_cast<uint32_t>(data.size());
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(n >> (24 - 8 * i)));
+        const std::size_t start = out.size();
+        out.insert(out.end(), type, type + 4);
+        out.insert(out.end(), data.begin(), data.end());
+        const uint32_t crc = static_cast<uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(n + 4)));
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(crc >> (24 - 8 * i)));
+    };
+    uLongf size = compressBound(static_cast<uLong>(rows.size()));
+    std::vector<uint8_t> z(size);
+    compress(z.data(), &size, rows.data(), static_cast<uLong>(rows.size()));
+    z.resize(size);
+    chunk("IDAT", z);
+    chunk("IEND", {});
+    return out;
+}
+
 TEST_F(ImageTest, DamagedAndHostileDataFailCleanly) {
     const std::vector<uint8_t> png = encodePng(quadrants(4, 4));
     const std::vector<uint8_t> jpeg = encodeJpeg(solidPicture(16, 16, Color4B(9, 9, 9, 255)));
@@ -107,6 +128,11 @@ TEST_F(ImageTest, DamagedAndHostileDataFailCleanly) {
         {"PNG cut after its header", std::vector<uint8_t>(png.begin(), png.begin() + 40)},
         {"PNG claiming 100000 x 100000", withPngSize(png, 100000, 100000)},
         {"PNG claiming 0 x 4", withPngSize(png, 0, 4)},
+        // Past a texture's limits: 8192 a side, 4096 x 4096 in all.
+        {"PNG claiming 16384 x 16384", withPngSize(png, 16384, 16384)},
+        {"PNG claiming 8193 x 1", withPngSize(png, 8193, 1)},
+        {"PNG claiming 8192 x 2049", withPngSize(png, 8192, 2049)},
+        {"PNG whose rows end after one", pngWithRows(png, std::vector<uint8_t>(1 + 4 * 4, 0))},
         {"JPEG signature only", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + 3)},
         {"WebP cut in half", std::vector<uint8_t>(webp.begin(), webp.begin() + webp.size() / 2)},
     };
@@ -119,6 +145,62 @@ TEST_F(ImageTest, DamagedAndHostileDataFailCleanly) {
     }
     Image image;
     EXPECT_FALSE(image.initWithImageFile(writablePath() + "missing.png"));
+    const std::vector<uint8_t> whole = pngWithRows(png, std::vector<uint8_t>(4 * (1 + 4 * 4), 0));
+    EXPECT_TRUE(image.initWithImageData(whole.data(), whole.size())) << "the same rows in full decode";
+}
+
+// A JPEG whose data ends early must not come out as made-up grey rows.
+TEST_F(ImageTest, AJpegThatEndsEarlyFails) {
+    const std::vector<uint8_t> jpeg = encodeJpeg(quadrants(64, 64));
+    std::size_t scan = 0;
+    for (std::size_t i = 0; i + 1 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) scan = i;
+    ASSERT_GT(scan, 0u);
+    const std::size_t header = scan + 2 + (jpeg[scan + 2] << 8 | jpeg[scan + 3]);
+    struct Case {
+        const char* name;
+        std::size_t length;
+    } cases[] = {
+        {"no scan data", header},
+        {"cut in the scan", header + 20},
+        {"without its end marker", jpeg.size() - 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image image;
+        EXPECT_FALSE(image.initWithImageData(jpeg.data(), c.length));
+        EXPECT_EQ(image.getDataLen(), 0u);
+    }
+    Image whole;
+    EXPECT_TRUE(whole.initWithImageData(jpeg.data(), jpeg.size()));
+    EXPECT_EQ(whole.getWidth(), 64);
+}
+
+// The area bound refuses a header before its buffer is made, which no decode result shows.
+TEST_F(ImageTest, TextureSizeBoundsEachSideAndTheArea) {
+    struct Case {
+        unsigned long long width, height;
+        bool fits;
+    } cases[] = {
+        {1, 1, true},          {8192, 2048, true},  {2048, 8192, true}, {4096, 4096, true},
+        {8192, 2049, false},   {4097, 4096, false}, {8193, 1, false},   {1, 8193, false},
+        {0, 4, false},         {4, 0, false},       {1ull << 32, 1ull << 32, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        EXPECT_EQ(Image::isTextureSized(c.width, c.height), c.fits);
+    }
+}
+
+TEST_F(ImageTest, APictureAtTheTextureLimitsDecodes) {
+    for (auto size : {std::pair<int, int>{8192, 2}, {2, 8192}}) {
+        SCOPED_TRACE(size.first);
+        const std::vector<uint8_t> png = encodePng(solidPicture(size.first, size.second, Color4B(1, 2, 3, 255)));
+        Image image;
+        ASSERT_TRUE(image.initWithImageData(png.data(), png.size()));
+        EXPECT_EQ(image.getWidth(), size.first);
+        EXPECT_EQ(image.getHeight(), size.second);
+    }
 }
 
 } // namespace

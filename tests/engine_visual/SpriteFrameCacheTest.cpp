@@ -171,6 +171,9 @@ TEST_F(SpriteFrameCacheTest, SheetFormatsZeroToThree) {
          Rect(2, 0, 3, 2), true, Vec2(0, 1), Size(3, 4)},
         {"no source size: the rectangle's", sheet(2, "<key>frame</key><string>{{0,0},{2,1}}</string>"),
          Rect(0, 0, 2, 1), false, Vec2(), Size(2, 1)},
+        {"numbers no float holds read as 0",
+         sheet(1, "<key>frame</key><string>{{inf,1},{2,nan}}</string><key>offset</key><string>{1e39,-1}</string>"),
+         Rect(0, 1, 2, 0), false, Vec2(0, -1), Size(2, 0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,6 +187,12 @@ TEST_F(SpriteFrameCacheTest, SheetFormatsZeroToThree) {
         EXPECT_EQ(f->getOriginalSize(), c.original);
     }
     EXPECT_FALSE(cache->addSpriteFramesWithFileContent(sheet(7, ""), texture)) << "an unknown format";
+    // A format that no int holds is refused before it is converted.
+    for (const char* format : {"1e10", "-3e9", "nan", "inf"}) {
+        std::string text = sheet(0, "");
+        text.replace(text.find("<integer>0</integer>"), 20, std::string("<integer>") + format + "</integer>");
+        EXPECT_FALSE(cache->addSpriteFramesWithFileContent(text, texture)) << format;
+    }
 }
 
 } // namespace

@@ -326,9 +326,11 @@ TEST_F(GameControlTest, BookListFromTheHost) {
     EXPECT_EQ(books->getBookList()[0].image, "http://c/12.png");
     EXPECT_EQ(books->getBookList()[1].image, "");
 
-    for (const char* unchanged : {"[{\"sourceId\": 1", "{\"sourceId\": 1}", "", "null"}) {
+    const std::string deep = "[" + std::string(100000, '[') + std::string(100000, ']') + "]";
+    for (const std::string& unchanged : {std::string("[{\"sourceId\": 1"), std::string("{\"sourceId\": 1}"),
+                                         std::string(), std::string("null"), deep}) {
         books->parseBookListJson(unchanged);
-        EXPECT_EQ(books->getBookList().size(), 2u) << unchanged;
+        EXPECT_EQ(books->getBookList().size(), 2u) << unchanged.substr(0, 20);
     }
 
     // Values of the wrong kind are skipped, not read.

@@ -1,15 +1,18 @@
 #include "Game/Data/GameBookControl.h"
 
-
 #include <rapidjson/document.h>
+
+#include "base/JsonDepth.h"
 
 namespace zuvo {
 
 GameBookControl::~GameBookControl() = default;
 
 void GameBookControl::parseBookListJson(const std::string& text) {
+    // The host's text: too deep a nesting is refused, and the parse does not recurse.
+    if (!engine::jsonDepthWithin(text)) return;
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (doc.HasParseError() || !doc.IsArray()) return;
     books.clear();
     for (const rapidjson::Value& element : doc.GetArray()) {

@@ -5,6 +5,7 @@
 #include "App/CommonFunction.h"
 #include "App/GameDataManager.h"
 #include "Game/View/GameBaseLayer.h"
+#include "Game/View/ZuvoNPCTip.h"
 #include "base/Value.h"
 #include "events/EventDispatcher.h"
 #include "events/EventListener.h"
@@ -88,6 +89,7 @@ void MessageBoxLayer::displayBookBox(engine::Ref* t, Callback cb, const std::str
 
 void MessageBoxLayer::show(const char* phone, const char* pad, const std::string& tip, const std::string* title) {
     if (uiRoot) uiRoot->removeFromParent();
+    npcTip = nullptr;
     uiRoot = engine::LayoutLoader::createNode(gameLayoutPath(phone, pad));
     if (!uiRoot) return;
     addChild(uiRoot);
@@ -102,7 +104,15 @@ void MessageBoxLayer::show(const char* phone, const char* pad, const std::string
 void MessageBoxLayer::initNPC() {
     if (notifyMascot) postMascot(12);
     engine::Node* bg = seek(uiRoot, "message_box_bg");
-    if (engine::Node* placeholder = bg ? seek(bg, "zuvo") : nullptr) placeholder->setVisible(false);
+    engine::Node* placeholder = bg ? seek(bg, "zuvo") : nullptr;
+    if (!placeholder) return;
+    placeholder->setVisible(false);
+    npcTip = ZuvoNPCTip::create();
+    if (!npcTip) return;
+    npcTip->setPosition(placeholder->getPosition());
+    bg->addChild(npcTip);
+    GameBaseLayer::setNodeGlobalZorder(npcTip, 5000);
+    npcTip->playZuvoAni(12);
 }
 
 void MessageBoxLayer::initBtn() {
@@ -151,11 +161,13 @@ void MessageBoxLayer::answer(bool confirmed) {
     removeFromParent();
 }
 
-void MessageBoxLayer::playNPCAni(int) {
-    // The box's own mascot joins with the game's mascots.
+void MessageBoxLayer::playNPCAni(int type) {
+    if (npcTip) npcTip->playZuvoAni(type);
 }
 
-void MessageBoxLayer::playSpeakAni(const std::string&, int) {}
+void MessageBoxLayer::playSpeakAni(const std::string& soundPath, int count) {
+    if (npcTip) npcTip->playSpeakAni(soundPath, count > 0 ? static_cast<unsigned>(count) : 0u);
+}
 
 void MessageBoxLayer::closeCallback() { removeFromParent(); }
 

@@ -13,6 +13,8 @@ class EventListenerKeyboard;
 
 namespace zuvo {
 
+class ZuvoNPCTip;
+
 enum eMessageBoxType : int {
     kBoxSwappedButtons = 0,  // two buttons with their places exchanged
     kBoxTwoButtons = 1,
@@ -43,6 +45,7 @@ public:
     void closeCallback();
 
     int getMessageBoxType() const override { return boxType; }
+    ZuvoNPCTip* getNpcTip() const { return npcTip; }
 
 protected:
     void answer(bool confirmed);
@@ -52,6 +55,7 @@ protected:
     int boxType = kBoxTwoButtons;
     engine::Node* uiRoot = nullptr;
     engine::EventListenerKeyboard* keyListener = nullptr;
+    ZuvoNPCTip* npcTip = nullptr;
     bool notifyMascot = false;
 
 private:

@@ -5,6 +5,7 @@
 #include <new>
 #include <nlohmann/json.hpp>
 
+#include "base/JsonDepth.h"
 #include "base/Log.h"
 #include "files/FileUtils.h"
 
@@ -76,7 +77,9 @@ bool SkeletonAnimation::initWithFiles(const std::string& skeletonJson, const std
         }
     }
     const Data data = files->getDataFromFile(skeletonJson);
-    const json doc = data.isNull() ? json() : json::parse(data.toString(), nullptr, false);
+    const std::string text = data.isNull() ? std::string() : data.toString();
+    // Durations are found by walking the whole tree, a call per level: too deep a file is refused.
+    const json doc = jsonDepthWithin(text) ? json::parse(text, nullptr, false) : json();
     const auto animations = doc.is_object() ? doc.find("animations") : doc.end();
     if (!doc.is_object() || (animations != doc.end() && !animations->is_object())) {
         logPrint(LOG_WARN, kTag, "skeleton file is not valid: %s", skeletonJson.c_str());

@@ -1,6 +1,11 @@
 #include "events/EventDispatcher.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
@@ -44,6 +49,124 @@ private:
     std::vector<Ref*> _refs;
 };
 
+// One listener as a dispatch sees it: it is called only under the registration it had when
+// the order was built, so one removed and added again by a callback waits for the next dispatch.
+struct Slot {
+    EventListener* listener;
+    unsigned registration;
+};
+
+bool live(const Slot& s) { return s.listener->getRegistrations() == s.registration && callable(s.listener); }
+
+using Slots = std::vector<Slot>;
+
+// Where on screen a touch must begin for a listener to be asked: its node's box, widened by a
+// point against rounding; everywhere for a listener that may claim outside its box.
+struct Box {
+    float x0, y0, x1, y1;
+    static Box everywhere() {
+        const float inf = std::numeric_limits<float>::infinity();
+        return {-inf, -inf, inf, inf};
+    }
+    // Written so that a NaN on either side holds: only a point surely outside is skipped.
+    bool holds(const Vec2& p) const { return !(p.x < x0 || p.x > x1 || p.y < y0 || p.y > y1); }
+};
+
+// The boxes of one order with a coarse grid over them, so that a touch meets only the
+// listeners near it: each cell lists, in calling order, the boxes that overlap it; boxes
+// that are everywhere, huge or not finite are on a list of their own, asked for every touch.
+class Boxes {
+public:
+    void build(std::vector<Box> boxes) {
+        _boxes = std::move(boxes);
+        _wide.clear();
+        _cellStart.assign(kCells * kCells + 1, 0);
+        _cellItems.clear();
+        bool any = false;
+        for (const Box& b : _boxes) {
+            if (!finite(b)) continue;
+            if (!any) {
+                _x0 = b.x0, _y0 = b.y0, _x1 = b.x1, _y1 = b.y1;
+                any = true;
+            }
+            _x0 = std::min(_x0, b.x0), _y0 = std::min(_y0, b.y0);
+            _x1 = std::max(_x1, b.x1), _y1 = std::max(_y1, b.y1);
+        }
+        if (!any) _x0 = _y0 = _x1 = _y1 = 0;
+        _cw = std::max((_x1 - _x0) / kCells, 1e-3f);
+        _ch = std::max((_y1 - _y0) / kCells, 1e-3f);
+        // Two passes: count per cell, then fill (indices stay in calling order).
+        std::vector<uint32_t> count(kCells * kCells, 0);
+        forEachCell([&](uint32_t, int cell) { ++count[static_cast<std::size_t>(cell)]; }, true);
+        for (int c = 0; c < kCells * kCells; ++c) _cellStart[c + 1] = _cellStart[c] + count[c];
+        _cellItems.resize(_cellStart.back());
+        std::vector<uint32_t> fill(_cellStart.begin(), _cellStart.end() - 1);
+        forEachCell([&](uint32_t i, int cell) { _cellItems[fill[static_cast<std::size_t>(cell)]++] = i; }, false);
+    }
+
+    const Box& at(std::size_t i) const { return _boxes[i]; }
+
+    // Indices of the boxes that may hold one of the points, ascending.
+    void candidates(const std::vector<Vec2>& points, std::vector<uint32_t>& out) const {
+        out.clear();
+        for (const Vec2& p : points) {
+            const std::size_t from = out.size();
+            // Off the grid (or not a number) only the wide list can hold the point.
+            if (p.x >= _x0 && p.x <= _x1 && p.y >= _y0 && p.y <= _y1) {
+                const std::size_t cell = static_cast<std::size_t>(cellY(p.y) * kCells + cellX(p.x));
+                for (uint32_t k = _cellStart[cell]; k < _cellStart[cell + 1]; ++k)
+                    if (_boxes[_cellItems[k]].holds(p)) out.push_back(_cellItems[k]);
+            }
+            const std::size_t mid = out.size();
+            for (uint32_t i : _wide)
+                if (_boxes[i].holds(p)) out.push_back(i);
+            const auto begin = out.begin();
+            std::inplace_merge(begin + static_cast<std::ptrdiff_t>(from), begin + static_cast<std::ptrdiff_t>(mid), out.end());
+            if (from > 0) {
+                std::inplace_merge(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(from), out.end());
+                out.erase(std::unique(out.begin(), out.end()), out.end());
+            }
+        }
+    }
+
+private:
+    static constexpr int kCells = 16;
+    // Boxes over more cells than this are cheaper to ask every time.
+    static constexpr int kWideCells = kCells * kCells / 4;
+
+    static bool finite(const Box& b) {
+        return std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
+    }
+    int cellX(float x) const { return std::clamp(static_cast<int>((x - _x0) / _cw), 0, kCells - 1); }
+    int cellY(float y) const { return std::clamp(static_cast<int>((y - _y0) / _ch), 0, kCells - 1); }
+
+    // Calls fn(box index, cell) for every cell a grid box overlaps; puts the others on the wide list.
+    template <typename Fn> void forEachCell(Fn fn, bool collectWide) {
+        for (uint32_t i = 0; i < _boxes.size(); ++i) {
+            const Box& b = _boxes[i];
+            bool wide = !finite(b);
+            int cx0 = 0, cx1 = 0, cy0 = 0, cy1 = 0;
+            if (!wide) {
+                cx0 = cellX(b.x0), cx1 = cellX(b.x1), cy0 = cellY(b.y0), cy1 = cellY(b.y1);
+                wide = (cx1 - cx0 + 1) * (cy1 - cy0 + 1) > kWideCells;
+            }
+            if (wide) {
+                if (collectWide) _wide.push_back(i);
+                continue;
+            }
+            for (int y = cy0; y <= cy1; ++y)
+                for (int x = cx0; x <= cx1; ++x) fn(i, y * kCells + x);
+        }
+    }
+
+    std::vector<Box> _boxes;
+    std::vector<uint32_t> _wide;
+    std::vector<uint32_t> _cellStart, _cellItems;
+    float _x0 = 0, _y0 = 0, _x1 = 0, _y1 = 0, _cw = 1, _ch = 1;
+};
+
+constexpr float kBoxMargin = 1.0f;
+
 } // namespace
 
 struct EventDispatcher::Impl {
@@ -52,19 +175,41 @@ struct EventDispatcher::Impl {
     std::map<int, Touch*> touches;                    // touches in progress by id; retained
     // Node-bound listeners by node: entering, leaving and cleaning up a node looks here only.
     std::unordered_map<Node*, std::vector<EventListener*>> byNode;
+    // Touch listeners that said, when added, that they claim only inside their node.
+    std::unordered_set<EventListener*> insideOnly;
+    // One-by-one listeners that may hold claims (none outside it does): later phases and the
+    // end of a touch look only here.
+    std::vector<EventListenerTouchOneByOne*> claiming;
+
+    // The calling order of a key, kept until a listener of the key comes or goes, or the tree or
+    // a z-order changes; the boxes beside it are kept until any node's geometry changes.
+    struct Order {
+        std::shared_ptr<const Slots> slots;
+        unsigned long long treeVersion = 0;
+        Boxes boxes;
+        unsigned long long geometryVersion = 0; // 0: no boxes yet
+    };
+    std::map<Key, Order> orders;
+    std::vector<uint32_t> near; // scratch of touchCandidates
 
     void add(EventListener* l) {
         l->retain();
         l->setRegistered(true);
         lists[keyOf(l)].push_back(l);
+        orders.erase(keyOf(l));
         if (Node* n = l->getAssociatedNode()) {
             owner->_ranksStale = true;
             byNode[n].push_back(l);
             EventDispatcher::countListener(n, 1);
+            if (l->getType() == EventListener::Type::TOUCH_ONE_BY_ONE &&
+                static_cast<EventListenerTouchOneByOne*>(l)->claimsOnlyInsideNode())
+                insideOnly.insert(l);
         }
     }
 
     void unindex(EventListener* l) {
+        insideOnly.erase(l);
+        claiming.erase(std::remove(claiming.begin(), claiming.end(), l), claiming.end());
         Node* n = l->getAssociatedNode();
         if (!n) return;
         auto it = byNode.find(n);
@@ -88,6 +233,7 @@ struct EventDispatcher::Impl {
         std::vector<EventListener*> out;
         for (auto it = lists.begin(); it != lists.end();) {
             auto& v = it->second;
+            const std::size_t before = v.size();
             for (auto li = v.begin(); li != v.end();) {
                 if (pred(*li)) {
                     out.push_back(*li);
@@ -97,6 +243,7 @@ struct EventDispatcher::Impl {
                     ++li;
                 }
             }
+            if (v.size() != before) orders.erase(it->first);
             it = v.empty() ? lists.erase(it) : std::next(it);
         }
         return out;
@@ -112,17 +259,14 @@ struct EventDispatcher::Impl {
     }
 
     // Listeners for a key in calling order: negative fixed priorities, then node-bound ones
-    // topmost drawn first, then positive fixed priorities.
-    // `keep`, when given, narrows the listeners before they are ordered.
-    template <typename Keep = std::nullptr_t>
-    std::vector<EventListener*> ordered(const Key& key, Keep keep = nullptr) {
+    // topmost drawn first, then positive fixed priorities. Null when the key has none.
+    Order* orderOf(const Key& key) {
         auto it = lists.find(key);
-        if (it == lists.end()) return {};
+        if (it == lists.end()) return nullptr;
+        Order& o = orders[key];
+        if (o.slots && o.treeVersion == Node::s_treeVersion) return &o;
         std::vector<EventListener*> before, graph, after;
         for (EventListener* l : it->second) {
-            if constexpr (!std::is_same_v<Keep, std::nullptr_t>) {
-                if (!keep(l)) continue;
-            }
             if (l->getAssociatedNode())
                 graph.push_back(l);
             else if (l->getFixedPriority() < 0)
@@ -134,28 +278,64 @@ struct EventDispatcher::Impl {
         std::stable_sort(before.begin(), before.end(), byPriority);
         std::stable_sort(after.begin(), after.end(), byPriority);
         owner->sortByDrawing(graph);
-        before.insert(before.end(), graph.begin(), graph.end());
-        before.insert(before.end(), after.begin(), after.end());
-        return before;
+        auto slots = std::make_shared<Slots>();
+        slots->reserve(it->second.size());
+        for (const auto* part : {&before, &graph, &after})
+            for (EventListener* l : *part) slots->push_back({l, l->getRegistrations()});
+        o.slots = std::move(slots);
+        o.treeVersion = Node::s_treeVersion;
+        o.geometryVersion = 0;
+        return &o;
+    }
+
+    std::shared_ptr<const Slots> ordered(const Key& key) {
+        Order* o = orderOf(key);
+        return o ? o->slots : nullptr;
+    }
+
+    // The on-screen boxes beside an order, brought up to date with the nodes' geometry.
+    const Boxes& boxesOf(Order& o) {
+        if (o.geometryVersion == Node::s_geometryVersion) return o.boxes;
+        std::vector<Box> boxes;
+        boxes.reserve(o.slots->size());
+        for (const Slot& s : *o.slots) {
+            Node* n = s.listener->getAssociatedNode();
+            if (!n || !insideOnly.count(s.listener)) {
+                boxes.push_back(Box::everywhere());
+                continue;
+            }
+            const Size& size = n->getContentSize();
+            const Rect r = n->getNodeToWorldTransform().applyToRect(Rect(0, 0, size.width, size.height));
+            boxes.push_back({r.getMinX() - kBoxMargin, r.getMinY() - kBoxMargin, r.getMaxX() + kBoxMargin,
+                               r.getMaxY() + kBoxMargin});
+        }
+        o.boxes.build(std::move(boxes));
+        o.geometryVersion = Node::s_geometryVersion;
+        return o.boxes;
     }
 
     // References for one dispatch: the listeners and their nodes.
-    static std::vector<Ref*> refsOf(const std::vector<EventListener*>& ls) {
+    static std::vector<Ref*> refsOf(const Slots& ls) {
         std::vector<Ref*> refs;
         refs.reserve(ls.size() * 2);
-        for (EventListener* l : ls) {
-            refs.push_back(l);
-            if (l->getAssociatedNode()) refs.push_back(l->getAssociatedNode());
+        for (const Slot& s : ls) {
+            refs.push_back(s.listener);
+            if (s.listener->getAssociatedNode()) refs.push_back(s.listener->getAssociatedNode());
         }
         return refs;
     }
 
+    void claim(EventListenerTouchOneByOne* l, Touch* t) {
+        if (l->claimedTouches().empty() && std::find(claiming.begin(), claiming.end(), l) == claiming.end())
+            claiming.push_back(l);
+        l->claimedTouches().push_back(t);
+    }
+
     void forgetClaims(const std::vector<Touch*>& ended) {
-        auto it = lists.find(Key{EventListener::Type::TOUCH_ONE_BY_ONE, std::string()});
-        if (it == lists.end()) return;
-        for (EventListener* l : it->second) {
-            auto& claims = static_cast<EventListenerTouchOneByOne*>(l)->claimedTouches();
+        for (auto it = claiming.begin(); it != claiming.end();) {
+            auto& claims = (*it)->claimedTouches();
             for (Touch* t : ended) claims.erase(std::remove(claims.begin(), claims.end(), t), claims.end());
+            it = claims.empty() ? claiming.erase(it) : std::next(it);
         }
     }
 
@@ -168,6 +348,10 @@ struct EventDispatcher::Impl {
         ev->release();
     }
 
+    // The one-by-one listeners that may hear these touches, each with the box a touch must
+    // fall in: at the began phase those whose box holds one of them, later their claimants.
+    void touchCandidates(const std::vector<Touch*>& touches, bool began, Slots& out, std::vector<Box>& boxes);
+
     void dispatchCustom(EventCustom* ev);
     void dispatchKeyboard(EventKeyboard* ev);
     void dispatchTouchEvent(EventTouch* ev);
@@ -175,12 +359,12 @@ struct EventDispatcher::Impl {
 
 void EventDispatcher::Impl::dispatchCustom(EventCustom* ev) {
     const auto ls = ordered({EventListener::Type::CUSTOM, ev->getEventName()});
-    if (ls.empty()) return;
-    Holder hold(refsOf(ls));
-    for (EventListener* l : ls) {
-        if (!callable(l)) continue;
-        auto* c = static_cast<EventListenerCustom*>(l);
-        ev->setCurrentTarget(l->getAssociatedNode());
+    if (!ls || ls->empty()) return;
+    Holder hold(refsOf(*ls));
+    for (const Slot& s : *ls) {
+        if (!live(s)) continue;
+        auto* c = static_cast<EventListenerCustom*>(s.listener);
+        ev->setCurrentTarget(s.listener->getAssociatedNode());
         if (c->onEvent) c->onEvent(ev);
         if (ev->isStopped()) break;
     }
@@ -189,12 +373,12 @@ void EventDispatcher::Impl::dispatchCustom(EventCustom* ev) {
 
 void EventDispatcher::Impl::dispatchKeyboard(EventKeyboard* ev) {
     const auto ls = ordered({EventListener::Type::KEYBOARD, std::string()});
-    if (ls.empty()) return;
-    Holder hold(refsOf(ls));
-    for (EventListener* l : ls) {
-        if (!callable(l)) continue;
-        auto* k = static_cast<EventListenerKeyboard*>(l);
-        ev->setCurrentTarget(l->getAssociatedNode());
+    if (!ls || ls->empty()) return;
+    Holder hold(refsOf(*ls));
+    for (const Slot& s : *ls) {
+        if (!live(s)) continue;
+        auto* k = static_cast<EventListenerKeyboard*>(s.listener);
+        ev->setCurrentTarget(s.listener->getAssociatedNode());
         const auto& fn = ev->isPressed() ? k->onKeyPressed : k->onKeyReleased;
         if (fn) fn(ev->getKeyCode(), ev);
         if (ev->isStopped()) break;
@@ -202,19 +386,55 @@ void EventDispatcher::Impl::dispatchKeyboard(EventKeyboard* ev) {
     ev->setCurrentTarget(nullptr);
 }
 
+void EventDispatcher::Impl::touchCandidates(const std::vector<Touch*>& touches, bool began, Slots& out,
+                                            std::vector<Box>& boxes) {
+    Order* o = orderOf({EventListener::Type::TOUCH_ONE_BY_ONE, std::string()});
+    if (!o) return;
+    const Slots& slots = *o->slots;
+    if (!began) {
+        std::vector<EventListener*> mine;
+        for (EventListenerTouchOneByOne* l : claiming) {
+            const auto& claims = l->claimedTouches();
+            for (Touch* t : touches) {
+                if (std::find(claims.begin(), claims.end(), t) == claims.end()) continue;
+                mine.push_back(l);
+                break;
+            }
+        }
+        if (mine.size() == 1) {
+            out.push_back({mine[0], mine[0]->getRegistrations()});
+            boxes.push_back(Box::everywhere());
+        } else if (!mine.empty()) {
+            // Several claimants hear it in calling order.
+            for (const Slot& s : slots) {
+                if (std::find(mine.begin(), mine.end(), s.listener) == mine.end()) continue;
+                out.push_back(s);
+                boxes.push_back(Box::everywhere());
+            }
+        }
+        return;
+    }
+    const Boxes& all = boxesOf(*o);
+    std::vector<Vec2> points;
+    points.reserve(touches.size());
+    for (Touch* t : touches) points.push_back(t->getLocation());
+    all.candidates(points, near);
+    for (uint32_t i : near) {
+        out.push_back(slots[i]);
+        boxes.push_back(all.at(i));
+    }
+}
+
 void EventDispatcher::Impl::dispatchTouchEvent(EventTouch* ev) {
     const std::vector<Touch*> touches = ev->getTouches();
     const auto code = ev->getEventCode();
     // After the began phase only the claimants of these touches can hear them.
-    const auto single = code == EventTouch::EventCode::BEGAN
-        ? ordered({EventListener::Type::TOUCH_ONE_BY_ONE, std::string()})
-        : ordered({EventListener::Type::TOUCH_ONE_BY_ONE, std::string()}, [&touches](EventListener* l) {
-              const auto& claims = static_cast<EventListenerTouchOneByOne*>(l)->claimedTouches();
-              for (Touch* t : touches)
-                  if (std::find(claims.begin(), claims.end(), t) != claims.end()) return true;
-              return false;
-          });
-    const auto all = ordered({EventListener::Type::TOUCH_ALL_AT_ONCE, std::string()});
+    Slots single;
+    std::vector<Box> boxes;
+    touchCandidates(touches, code == EventTouch::EventCode::BEGAN, single, boxes);
+    const auto allPtr = ordered({EventListener::Type::TOUCH_ALL_AT_ONCE, std::string()});
+    static const Slots kNone;
+    const Slots& all = allPtr ? *allPtr : kNone;
     const bool ending = code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED;
     std::vector<Ref*> refs = refsOf(single);
     for (Ref* r : refsOf(all)) refs.push_back(r);
@@ -225,18 +445,19 @@ void EventDispatcher::Impl::dispatchTouchEvent(EventTouch* ev) {
     bool stopped = false;
     for (Touch* touch : touches) {
         bool swallowed = false;
-        for (EventListener* l : single) {
-            if (!callable(l)) continue;
-            auto* one = static_cast<EventListenerTouchOneByOne*>(l);
+        for (std::size_t k = 0; k < single.size(); ++k) {
+            if (!boxes[k].holds(touch->getLocation()) || !live(single[k])) continue;
+            auto* one = static_cast<EventListenerTouchOneByOne*>(single[k].listener);
             auto& claims = one->claimedTouches();
             const bool held = std::find(claims.begin(), claims.end(), touch) != claims.end();
             bool claimed = false;
-            ev->setCurrentTarget(l->getAssociatedNode());
+            ev->setCurrentTarget(one->getAssociatedNode());
             switch (code) {
             case EventTouch::EventCode::BEGAN:
                 if (one->onTouchBegan && one->onTouchBegan(touch, ev)) {
                     claimed = true;
-                    if (one->isRegistered()) one->claimedTouches().push_back(touch);
+                    // A listener removed meanwhile (even if added again) claims nothing.
+                    if (one->isRegistered() && one->getRegistrations() == single[k].registration) claim(one, touch);
                 }
                 break;
             case EventTouch::EventCode::MOVED:
@@ -269,10 +490,10 @@ void EventDispatcher::Impl::dispatchTouchEvent(EventTouch* ev) {
     }
 
     if (!stopped && !unswallowed.empty()) {
-        for (EventListener* l : all) {
-            if (!callable(l)) continue;
-            auto* many = static_cast<EventListenerTouchAllAtOnce*>(l);
-            ev->setCurrentTarget(l->getAssociatedNode());
+        for (const Slot& s : all) {
+            if (!live(s)) continue;
+            auto* many = static_cast<EventListenerTouchAllAtOnce*>(s.listener);
+            ev->setCurrentTarget(s.listener->getAssociatedNode());
             const std::function<void(const std::vector<Touch*>&, Event*)>* fn = nullptr;
             switch (code) {
             case EventTouch::EventCode::BEGAN: fn = &many->onTouchesBegan; break;
@@ -315,9 +536,7 @@ void EventDispatcher::rankDrawingOrder(Node* node, long& next) {
 }
 
 void EventDispatcher::sortByDrawing(std::vector<EventListener*>& graph) {
-    bool any = false;
-    for (EventListener* l : graph) any = any || callable(l);
-    if (!any) return;
+    if (graph.empty()) return;
     if (_ranksStale || _rankedTreeVersion != Node::s_treeVersion) {
         // Nodes outside the running scene keep -1 and come last.
         for (auto& kv : _impl->byNode) kv.first->_eventDrawRank = -1;

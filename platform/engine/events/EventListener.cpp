@@ -32,6 +32,7 @@ EventListenerTouchOneByOne* EventListenerTouchOneByOne::clone() {
     p->onTouchEnded = onTouchEnded;
     p->onTouchCancelled = onTouchCancelled;
     p->_swallow = _swallow;
+    p->_onlyInside = _onlyInside;
     return p;
 }
 

@@ -21,7 +21,13 @@ public:
     bool isPaused() const { return _paused; }
     void setPaused(bool paused) { _paused = paused; }
     bool isRegistered() const { return _registered; }
-    void setRegistered(bool r) { _registered = r; }
+    void setRegistered(bool r) {
+        _registered = r;
+        if (r) ++_registrations;
+    }
+    // A dispatch calls a listener only under the registration it began with: one removed and
+    // added again by a callback waits for the next dispatch.
+    unsigned getRegistrations() const { return _registrations; }
     Node* getAssociatedNode() const { return _node; }
     void setAssociatedNode(Node* node) { _node = node; }
     int getFixedPriority() const { return _fixedPriority; }
@@ -34,6 +40,7 @@ protected:
     bool _enabled = true;
     bool _paused = true;
     bool _registered = false;
+    unsigned _registrations = 0;
     Node* _node = nullptr;
     int _fixedPriority = 0;
 };
@@ -61,12 +68,18 @@ public:
     // A swallowing listener that claims a touch hides it from the listeners after it.
     void setSwallowTouches(bool swallow) { _swallow = swallow; }
     bool isSwallowTouches() const { return _swallow; }
+    // For a node-bound listener whose onTouchBegan does nothing for a touch outside its node's
+    // content box: the dispatcher then skips it for touches off that box on screen. A listener
+    // that claims touches outside its box keeps the default and is asked for every touch.
+    void setClaimsOnlyInsideNode(bool inside) { _onlyInside = inside; }
+    bool claimsOnlyInsideNode() const { return _onlyInside; }
     std::vector<Touch*>& claimedTouches() { return _claimed; }
     EventListenerTouchOneByOne* clone() override;
 
 private:
     EventListenerTouchOneByOne() : EventListener(Type::TOUCH_ONE_BY_ONE) {}
     bool _swallow = false;
+    bool _onlyInside = false;
     std::vector<Touch*> _claimed;
 };
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -35,10 +37,25 @@ bool exists(const std::string& path) {
 bool readBytes(const std::string& path, std::vector<uint8_t>& out) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec || size > static_cast<std::uintmax_t>(PTRDIFF_MAX)) return false;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    // Straight into the buffer in one sized read, no stdio copy on the way.
+    std::setvbuf(f, nullptr, _IONBF, 0);
+    out.resize(static_cast<std::size_t>(size));
+    std::size_t got = out.empty() ? 0 : std::fread(out.data(), 1, out.size(), f);
+    // The file may have changed size since: take what is there, up to its end.
+    if (got == out.size()) {
+        uint8_t more[4096];
+        std::size_t n;
+        while ((n = std::fread(more, 1, sizeof more, f)) > 0) out.insert(out.end(), more, more + n);
+        got = out.size();
+    }
+    out.resize(got);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    return !failed;
 }
 
 bool writeBytes(const std::string& path, const char* bytes, std::size_t size) {

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <system_error>
 
 #include "network/CurlWorker.h"
@@ -22,6 +24,8 @@ namespace {
 
 using TaskPtr = std::shared_ptr<const DownloadTask>;
 using LifePtr = LifeToken<Downloader>::Watch;
+
+constexpr std::size_t kWriteBuffer = 1u << 20;
 
 void postToGl(std::function<void()> fn) {
     if (Director::exists()) Director::getInstance()->getScheduler()->performFunctionInMainThread(std::move(fn));
@@ -58,9 +62,9 @@ void postError(const LifePtr& life, const TaskPtr& task, const std::shared_ptr<P
 class DownloadJob : public CurlJob {
 public:
     DownloadJob(CURL* easy, TaskPtr task, LifePtr life, std::shared_ptr<Progress> progress, FILE* file,
-                std::string tempPath)
+                std::string tempPath, std::unique_ptr<char[]> buffer)
         : CurlJob(easy), _task(std::move(task)), _life(std::move(life)), _progress(std::move(progress)),
-          _file(file), _tempPath(std::move(tempPath)) {
+          _buffer(std::move(buffer)), _file(file), _tempPath(std::move(tempPath)) {
         _error[0] = 0;
     }
     ~DownloadJob() override {
@@ -192,6 +196,7 @@ private:
     TaskPtr _task;
     LifePtr _life;
     std::shared_ptr<Progress> _progress;
+    std::unique_ptr<char[]> _buffer; // the file's stdio buffer: outlives the file
     FILE* _file;
     std::string _tempPath;
     char _error[CURL_ERROR_SIZE];
@@ -238,6 +243,10 @@ std::shared_ptr<const DownloadTask> Downloader::createDownloadFileTask(const std
                   "cannot create " + tempPath + ": " + std::strerror(err));
         return task;
     }
+    // libcurl hands over at most 16 KiB a call; stdio's default buffer would turn each into
+    // one or two write() calls. (glibc ignores the size unless it is given the buffer.)
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[kWriteBuffer]);
+    if (buffer) std::setvbuf(file, buffer.get(), _IOFBF, kWriteBuffer);
     CURL* easy = curl_easy_init();
     if (!easy) {
         std::fclose(file);
@@ -245,7 +254,8 @@ std::shared_ptr<const DownloadTask> Downloader::createDownloadFileTask(const std
         postError(_life.watch(), task, progress, DownloadTask::ERROR_IMPL_INTERNAL, 0, "curl_easy_init failed");
         return task;
     }
-    std::unique_ptr<DownloadJob> job(new DownloadJob(easy, task, _life.watch(), progress, file, tempPath));
+    std::unique_ptr<DownloadJob> job(
+        new DownloadJob(easy, task, _life.watch(), progress, file, tempPath, std::move(buffer)));
     job->setUp(_hints);
     _worker->add(std::move(job));
     return task;

@@ -130,6 +130,7 @@ void Director::setNextScene() {
     safeRelease(_runningScene);
     _runningScene = next;
     ++Node::s_treeVersion;
+    ++Node::s_geometryVersion;
     // The scene a transition brought in has entered already and was finished by it.
     if (!_runningScene->isRunning()) {
         _runningScene->onEnter();
@@ -156,6 +157,7 @@ void Director::purgeDirector() {
     Scene* running = _runningScene;
     _runningScene = nullptr;
     ++Node::s_treeVersion;
+    ++Node::s_geometryVersion;
     if (running) {
         if (running->isRunning()) {
             running->onExitTransitionDidStart();
@@ -245,12 +247,42 @@ void Director::mainLoop(float dt) {
         _scheduler->runFunctionsInMainThread();
     }
     if (_nextScene) setNextScene();
+    visitScene();
     AutoreleasePool::getInstance()->clear();
     _inMainLoop = false;
     if (_purgeAtLoopEnd) {
         _purgeAtLoopEnd = false;
         purgeDirector();
     }
+}
+
+void Director::visitScene() {
+    _visitedNodes = _drawnNodes = 0;
+    if (!_runningScene) return;
+    const Rect screen(getVisibleOrigin(), getVisibleSize());
+    // A transition shows the scenes it runs on; they are not its children.
+    if (auto* transition = dynamic_cast<TransitionScene*>(_runningScene)) {
+        for (Scene* s : {transition->getOutScene(), transition->getInScene()})
+            if (s) visitNode(s, AffineTransform::IDENTITY, screen);
+    }
+    visitNode(_runningScene, AffineTransform::IDENTITY, screen);
+}
+
+void Director::visitNode(Node* node, const AffineTransform& parentWorld, const Rect& screen) {
+    // Hidden subtrees are not drawn; their transforms wait until someone asks.
+    if (!node->_visible) return;
+    if (node->_worldVersion != Node::s_geometryVersion) {
+        node->_worldTransform = parentWorld.concat(node->getNodeToParentTransform());
+        node->_worldVersion = Node::s_geometryVersion;
+    }
+    ++_visitedNodes;
+    const Size& size = node->_contentSize;
+    if (size.width > 0 && size.height > 0) {
+        const Rect box = node->_worldTransform.applyToRect(Rect(0, 0, size.width, size.height));
+        if (screen.size.width <= 0 || box.intersectsRect(screen)) ++_drawnNodes;
+    }
+    node->sortAllChildren();
+    for (Node* child : node->_children) visitNode(child, node->_worldTransform, screen);
 }
 
 void Director::stepPhysics(float dt) {

@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class Node;
 class Scene;
 class GLView;
 class Scheduler;
@@ -75,8 +76,13 @@ public:
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
 
     // One frame: pending purge, scheduler (which steps actions), the running scene's physics
-    // world, main-thread queue, scene switch, then the autorelease pool. dt in seconds.
+    // world, main-thread queue, scene switch, the pass over the running scene, then the
+    // autorelease pool. dt in seconds.
     void mainLoop(float dt);
+    // What the last frame's pass found: the visible nodes it walked (their world transforms
+    // are then current) and those a renderer would draw (content on the visible area).
+    std::size_t getVisitedNodeCount() const { return _visitedNodes; }
+    std::size_t getDrawnNodeCount() const { return _drawnNodes; }
     // Steps frames of the animation interval until `seconds` of virtual time have passed.
     void stepSeconds(float seconds);
     unsigned long long getTotalFrames() const { return _totalFrames; }
@@ -92,6 +98,9 @@ private:
     ~Director() override;
     void setNextScene();
     void purgeDirector();
+    // The frame's walk over the tree in drawing order, as a renderer would make it.
+    void visitScene();
+    void visitNode(Node* node, const AffineTransform& parentWorld, const Rect& screen);
     void stepPhysics(float dt);
 
     static Director* s_instance;
@@ -111,6 +120,8 @@ private:
     bool _inMainLoop = false;
     bool _purgeAtLoopEnd = false;
     unsigned long long _totalFrames = 0;
+    std::size_t _visitedNodes = 0;
+    std::size_t _drawnNodes = 0;
     float _deltaTime = 0;
     double _totalTime = 0;
     void (*_purgeListener)() = nullptr;

@@ -15,6 +15,7 @@
 namespace engine {
 
 unsigned long long Node::s_treeVersion = 0;
+unsigned long long Node::s_geometryVersion = 1;
 
 namespace {
 // Shared by all nodes so that "order of arrival" is global, as the touch order needs.
@@ -43,6 +44,7 @@ Node::Node() {
 }
 
 Node::~Node() {
+    if (!_children.empty()) geometryChanged(); // a child kept elsewhere loses its parent's transform
     for (Node* child : _children) {
         child->_parent = nullptr;
         child->release();
@@ -119,7 +121,7 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 }
 
 void Node::insertChild(Node* child, int z) {
-    ++s_treeVersion;
+    treeChanged();
     _reorderChildDirty = true;
     child->retain();
     child->_localZOrder = z;
@@ -148,7 +150,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     // Children added by the hooks below stay: they arrived after the removal began.
     std::vector<Node*> children;
     children.swap(_children);
-    if (!children.empty()) ++s_treeVersion;
+    if (!children.empty()) treeChanged();
     for (Node* child : children) {
         child->_beingRemoved = true;
         if (child->_running) {
@@ -178,7 +180,7 @@ void Node::detachChild(Node* child, std::size_t index, bool doCleanup) {
     child->_beingRemoved = false;
     auto it = std::find(_children.begin(), _children.end(), child);
     if (it != _children.end() && child->_parent == this) {
-        ++s_treeVersion;
+        treeChanged();
         _children.erase(it);
         if (_cascadeOpacityEnabled) child->updateDisplayedOpacity(255);
         if (_cascadeColorEnabled) child->updateDisplayedColor(Color3B::WHITE);
@@ -219,7 +221,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     child->_localZOrder = localZOrder;
     child->_orderOfArrival = ++s_globalOrderOfArrival;
     _reorderChildDirty = true;
-    ++s_treeVersion;
+    treeChanged();
 }
 
 void Node::sortAllChildren() const {
@@ -251,13 +253,18 @@ void Node::setLocalZOrder(int z) {
     if (_parent) _parent->reorderChild(this, z);
 }
 
-void Node::setGlobalZOrder(float z) { _globalZOrder = z; }
+void Node::setGlobalZOrder(float z) {
+    if (_globalZOrder == z) return;
+    _globalZOrder = z;
+    ++s_treeVersion; // touch order
+}
 
 // --- transform ---
 
 void Node::setPosition(const Vec2& p) {
     _position = p;
     _usesNormalizedPosition = false;
+    geometryChanged();
 }
 
 void Node::setNormalizedPosition(const Vec2& p) {
@@ -266,26 +273,40 @@ void Node::setNormalizedPosition(const Vec2& p) {
     if (_parent) {
         const Size& s = _parent->getContentSize();
         _position = Vec2(p.x * s.width, p.y * s.height);
+        geometryChanged();
     }
 }
 
-void Node::setAnchorPoint(const Vec2& p) { _anchorPoint = p; }
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { _ignoreAnchorPointForPosition = ignore; }
-void Node::setContentSize(const Size& s) { _contentSize = s; }
-
-void Node::setScale(float s) {
-    _scaleX = s;
-    _scaleY = s;
+void Node::setAnchorPoint(const Vec2& p) {
+    _anchorPoint = p;
+    geometryChanged();
 }
+
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    _ignoreAnchorPointForPosition = ignore;
+    geometryChanged();
+}
+
+void Node::setContentSize(const Size& s) {
+    _contentSize = s;
+    geometryChanged();
+}
+
+void Node::setScale(float s) { setScale(s, s); }
 
 void Node::setScale(float sx, float sy) {
     _scaleX = sx;
     _scaleY = sy;
+    geometryChanged();
 }
 
-void Node::setScaleX(float s) { _scaleX = s; }
-void Node::setScaleY(float s) { _scaleY = s; }
-void Node::setRotation(float degrees) { _rotation = degrees; }
+void Node::setScaleX(float s) { setScale(s, _scaleY); }
+void Node::setScaleY(float s) { setScale(_scaleX, s); }
+
+void Node::setRotation(float degrees) {
+    _rotation = degrees;
+    geometryChanged();
+}
 
 AffineTransform Node::getNodeToParentTransform() const {
     // Scale, then rotate clockwise about the anchor, then move the anchor to the position.
@@ -313,9 +334,13 @@ AffineTransform Node::getNodeToParentTransform() const {
 AffineTransform Node::getParentToNodeTransform() const { return getNodeToParentTransform().inverse(); }
 
 AffineTransform Node::getNodeToWorldTransform() const {
-    AffineTransform t = getNodeToParentTransform();
-    for (const Node* p = _parent; p; p = p->_parent) t = p->getNodeToParentTransform().concat(t);
-    return t;
+    // Good until any node's geometry changes; hit tests and the frame's pass share it.
+    if (_worldVersion != s_geometryVersion) {
+        const AffineTransform local = getNodeToParentTransform();
+        _worldTransform = _parent ? _parent->getNodeToWorldTransform().concat(local) : local;
+        _worldVersion = s_geometryVersion;
+    }
+    return _worldTransform;
 }
 
 AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }

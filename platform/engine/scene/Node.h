@@ -49,7 +49,11 @@ public:
     const std::vector<Node*>& getChildren() const;
     std::size_t getChildrenCount() const { return _children.size(); }
     Node* getParent() const { return _parent; }
-    void setParent(Node* parent) { _parent = parent; }
+    void setParent(Node* parent) {
+        if (_parent == parent) return;
+        _parent = parent;
+        geometryChanged(); // world transforms hang from the parent
+    }
     virtual void reorderChild(Node* child, int localZOrder);
     void sortAllChildren() const;
     // The scene this node is in (walks up the parents), or null.
@@ -240,9 +244,20 @@ protected:
 private:
     friend class EventDispatcher;
     friend class Director;
-    // Changes whenever any parent gains, loses or reorders a child, or the running scene
-    // changes: the dispatcher keeps its drawing order until then.
+    // Changes whenever any parent gains, loses or reorders a child, a global z changes, or
+    // the running scene changes: the dispatcher keeps its drawing order until then.
     static unsigned long long s_treeVersion;
+    // Changes whenever any node moves, turns, scales, resizes or changes parent: world
+    // transforms computed since are still good.
+    static unsigned long long s_geometryVersion;
+    void geometryChanged() { ++s_geometryVersion; }
+    void treeChanged() {
+        ++s_treeVersion;
+        ++s_geometryVersion;
+    }
+    // The node-to-world transform as of `_worldVersion` (0: never computed).
+    mutable AffineTransform _worldTransform;
+    mutable unsigned long long _worldVersion = 0;
     // Kept by the dispatcher: its listeners bound to this node, and the node's place in the
     // drawing order as of the last ordering (-1: not on the running scene).
     unsigned int _eventListenerCount = 0;

@@ -28,46 +28,57 @@ bool visibleUpTo(const Node* node, const Node* root) {
     return true;
 }
 
-// The colour of a drawable node at a local point, with the node's colour and opacity; alpha 0 when it draws nothing there.
-bool sampleNode(const Node* node, const Vec2& p, float rgba[4]) {
-    const Size& cs = node->getContentSize();
-    const Color3B& tint = node->getDisplayedColor();
-    const float opacity = node->getDisplayedOpacity() / 255.f;
-    if (auto* sprite = dynamic_cast<const Sprite*>(node)) {
-        Color4B c = sprite->samplePicture(p);
+// A node that paints, with its kind found once: sampling runs for every pixel.
+struct Drawable {
+    const Node* node = nullptr;
+    const Sprite* sprite = nullptr;
+    const DrawNode* draw = nullptr;
+    bool layer = false;
+    explicit operator bool() const { return node != nullptr; }
+};
+
+Drawable drawableOf(const Node* node) {
+    Drawable d;
+    if ((d.sprite = dynamic_cast<const Sprite*>(node))) {
+        d.node = node;
+    } else if ((d.draw = dynamic_cast<const DrawNode*>(node))) {
+        d.node = node;
+    } else if (dynamic_cast<const LayerColor*>(node)) {
+        d.node = node;
+        d.layer = true;
+    }
+    return d;
+}
+
+// The colour of a drawable at a local point, with the node's colour and opacity; alpha 0 when it draws nothing there.
+void sampleNode(const Drawable& d, const Vec2& p, float rgba[4]) {
+    const Color3B& tint = d.node->getDisplayedColor();
+    const float opacity = d.node->getDisplayedOpacity() / 255.f;
+    if (d.sprite) {
+        Color4B c = d.sprite->samplePicture(p);
         rgba[0] = c.r / 255.f * tint.r / 255.f;
         rgba[1] = c.g / 255.f * tint.g / 255.f;
         rgba[2] = c.b / 255.f * tint.b / 255.f;
         rgba[3] = c.a / 255.f * opacity;
-        return true;
-    }
-    if (auto* draw = dynamic_cast<const DrawNode*>(node)) {
-        Color4F c = draw->colorAt(p);
+    } else if (d.draw) {
+        Color4F c = d.draw->colorAt(p);
         rgba[0] = c.r * tint.r / 255.f;
         rgba[1] = c.g * tint.g / 255.f;
         rgba[2] = c.b * tint.b / 255.f;
         rgba[3] = c.a * opacity;
-        return true;
-    }
-    if (dynamic_cast<const LayerColor*>(node)) {
+    } else {
+        const Size& cs = d.node->getContentSize();
         bool inside = p.x >= 0 && p.y >= 0 && p.x < cs.width && p.y < cs.height;
         rgba[0] = tint.r / 255.f;
         rgba[1] = tint.g / 255.f;
         rgba[2] = tint.b / 255.f;
         rgba[3] = inside ? opacity : 0;
-        return true;
     }
-    return false;
-}
-
-bool isDrawable(const Node* node) {
-    return dynamic_cast<const Sprite*>(node) || dynamic_cast<const DrawNode*>(node) ||
-           dynamic_cast<const LayerColor*>(node);
 }
 
 // Where a drawable may paint, in the root's space: its content box, or its shapes for a draw node.
-Rect paintBounds(const Node* node) {
-    if (auto* draw = dynamic_cast<const DrawNode*>(node)) {
+Rect paintBounds(const Drawable& d) {
+    if (const DrawNode* draw = d.draw) {
         bool any = false;
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         for (const auto& s : draw->getShapes()) {
@@ -80,14 +91,14 @@ Rect paintBounds(const Node* node) {
         }
         return any ? Rect(x0, y0, x1 - x0, y1 - y0) : Rect::ZERO;
     }
-    return Rect(Vec2::ZERO, node->getContentSize());
+    return Rect(Vec2::ZERO, d.node->getContentSize());
 }
 
 // One clipping node above a drawable: its stencil's drawables, each with the transform from
 // the capture's space into the drawable's own.
 struct Clip {
     const ClippingNode* node;
-    std::vector<std::pair<const Node*, AffineTransform>> stencil;
+    std::vector<std::pair<Drawable, AffineTransform>> stencil;
 };
 
 std::vector<Clip> clipsAbove(const Node* node, const Node* root) {
@@ -99,7 +110,7 @@ std::vector<Clip> clipsAbove(const Node* node, const Node* root) {
             if (Node* stencil = clip->getStencil()) {
                 stencil->visit([&](Node* s) {
                     if (!s->isVisible()) return false;
-                    if (isDrawable(s)) c.stencil.emplace_back(s, transformTo(s, root).inverse());
+                    if (Drawable d = drawableOf(s)) c.stencil.emplace_back(d, transformTo(s, root).inverse());
                     return true;
                 });
             }
@@ -117,7 +128,8 @@ bool passesClips(const std::vector<Clip>& clips, const Vec2& rootPoint) {
         float alpha = 0;
         for (const auto& [stencil, toLocal] : c.stencil) {
             float rgba[4];
-            if (sampleNode(stencil, toLocal.apply(rootPoint), rgba)) alpha = std::max(alpha, rgba[3]);
+            sampleNode(stencil, toLocal.apply(rootPoint), rgba);
+            alpha = std::max(alpha, rgba[3]);
         }
         const float threshold = c.node->getAlphaThreshold();
         bool inside = threshold >= 1 ? alpha > 0 : alpha > threshold;
@@ -135,23 +147,24 @@ Image* capture(Node* root, float scale, bool withChildren) {
     if (w <= 0 || h <= 0) return nullptr;
     std::vector<float> acc(static_cast<std::size_t>(w) * h * 4, 0.f);
 
-    std::vector<Node*> drawables;
+    std::vector<Drawable> drawables;
     if (withChildren) {
         root->visit([&](Node* n) {
             if (n != root && !n->isVisible()) return false;
-            if (isDrawable(n)) drawables.push_back(n);
+            if (Drawable d = drawableOf(n)) drawables.push_back(d);
             return true;
         });
-    } else if (isDrawable(root)) {
-        drawables.push_back(root);
+    } else if (Drawable d = drawableOf(root)) {
+        drawables.push_back(d);
     }
 
-    for (Node* node : drawables) {
+    for (const Drawable& drawable : drawables) {
+        const Node* node = drawable.node;
         if (!visibleUpTo(node, root)) continue;
         const std::vector<Clip> clips = withChildren ? clipsAbove(node, root) : std::vector<Clip>();
         AffineTransform toRoot = transformTo(node, root);
         AffineTransform toLocal = toRoot.inverse();
-        Rect box = toRoot.applyToRect(paintBounds(node));
+        Rect box = toRoot.applyToRect(paintBounds(drawable));
         int px0 = std::max(0, static_cast<int>(std::floor(box.getMinX() * scale)));
         int px1 = std::min(w, static_cast<int>(std::ceil(box.getMaxX() * scale)));
         // Rows count from the top; y grows upwards in node space.
@@ -161,7 +174,8 @@ Image* capture(Node* root, float scale, bool withChildren) {
             for (int px = px0; px < px1; ++px) {
                 Vec2 rootPoint((px + 0.5f) / scale, (h - py - 0.5f) / scale);
                 float src[4];
-                if (!sampleNode(node, toLocal.apply(rootPoint), src) || src[3] <= 0) continue;
+                sampleNode(drawable, toLocal.apply(rootPoint), src);
+                if (src[3] <= 0) continue;
                 if (!clips.empty() && !passesClips(clips, rootPoint)) continue;
                 float* dst = &acc[(static_cast<std::size_t>(py) * w + px) * 4];
                 float a = src[3], keep = 1 - a;
@@ -174,8 +188,9 @@ Image* capture(Node* root, float scale, bool withChildren) {
     }
 
     std::vector<uint8_t> pixels(acc.size());
+    // Rounds half away from zero as lround does (exact in double for 0..255), without its call.
     for (std::size_t i = 0; i < acc.size(); ++i)
-        pixels[i] = static_cast<uint8_t>(std::lround(std::clamp(acc[i], 0.f, 1.f) * 255));
+        pixels[i] = static_cast<uint8_t>(static_cast<double>(std::clamp(acc[i], 0.f, 1.f) * 255) + 0.5);
     auto* image = new (std::nothrow) Image();
     if (!image || !image->initWithRawData(pixels.data(), pixels.size(), w, h)) {
         delete image;

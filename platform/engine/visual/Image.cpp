@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <jpeglib.h>
+#include <jerror.h>
 #include <png.h>
 #include <webp/decode.h>
 #include "files/FileUtils.h"
@@ -11,10 +12,16 @@
 namespace engine {
 
 namespace {
-// Sides beyond any texture a device can hold: such headers are damaged or hostile, and
-// believing them would ask for gigabytes.
-constexpr unsigned kMaxSide = 16384;
+// What a texture can be: a side of at most 8192 pixels (the usual GPU limit) and at most
+// 4096 x 4096 pixels in all (64 MiB of RGBA). A header beyond that is damaged or hostile,
+// and believing it would ask for the buffer before any pixel data is read.
+constexpr unsigned kMaxSide = 8192;
+constexpr unsigned long long kMaxPixels = 4096ull * 4096ull;
 } // namespace
+
+bool Image::isTextureSized(unsigned long long w, unsigned long long h) {
+    return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels;
+}
 
 Image::Format Image::detectFormat(const uint8_t* data, std::size_t length) {
     static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -108,7 +115,7 @@ bool Image::decodePng(const uint8_t* data, std::size_t length) {
     png_uint_32 h = png_get_image_height(png, info);
     int colorType = png_get_color_type(png, info);
     int depth = png_get_bit_depth(png, info);
-    if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) png_error(png, "size");
+    if (!isTextureSized(w, h)) png_error(png, "size");
     _hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
     if (depth == 16) png_set_strip_16(png);
     if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
@@ -140,6 +147,11 @@ void jpegFail(j_common_ptr cinfo) {
     std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1);
 }
 void jpegMessage(j_common_ptr) {}
+// libjpeg answers data that ends early with a warning and made-up grey rows; here it is a
+// failure. Other warnings (a damaged marker, say) still decode.
+void jpegWarning(j_common_ptr cinfo, int level) {
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) jpegFail(cinfo);
+}
 } // namespace
 
 bool Image::decodeJpeg(const uint8_t* data, std::size_t length) {
@@ -148,6 +160,7 @@ bool Image::decodeJpeg(const uint8_t* data, std::size_t length) {
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = jpegFail;
     err.mgr.output_message = jpegMessage;
+    err.mgr.emit_message = jpegWarning;
     std::vector<uint8_t> row;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
@@ -159,8 +172,7 @@ bool Image::decodeJpeg(const uint8_t* data, std::size_t length) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    if (cinfo.image_width == 0 || cinfo.image_height == 0 || cinfo.image_width > kMaxSide ||
-        cinfo.image_height > kMaxSide) {
+    if (!isTextureSized(cinfo.image_width, cinfo.image_height)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
@@ -176,7 +188,10 @@ bool Image::decodeJpeg(const uint8_t* data, std::size_t length) {
     while (cinfo.output_scanline < h) {
         unsigned y = cinfo.output_scanline;
         JSAMPROW rp = row.data();
-        jpeg_read_scanlines(&cinfo, &rp, 1);
+        if (jpeg_read_scanlines(&cinfo, &rp, 1) != 1) {
+            jpeg_destroy_decompress(&cinfo);
+            return false;
+        }
         uint8_t* out = &_pixels[static_cast<std::size_t>(y) * w * 4];
         for (unsigned x = 0; x < w; ++x) {
             out[x * 4] = row[x * 3];
@@ -197,8 +212,7 @@ bool Image::decodeWebp(const uint8_t* data, std::size_t length) {
     WebPBitstreamFeatures features;
     if (WebPGetFeatures(data, length, &features) != VP8_STATUS_OK) return false;
     if (features.width <= 0 || features.height <= 0) return false;
-    if (static_cast<unsigned>(features.width) > kMaxSide || static_cast<unsigned>(features.height) > kMaxSide)
-        return false;
+    if (!isTextureSized(static_cast<unsigned>(features.width), static_cast<unsigned>(features.height))) return false;
     _pixels.assign(static_cast<std::size_t>(features.width) * features.height * 4, 0);
     int stride = features.width * 4;
     if (!WebPDecodeRGBAInto(data, length, _pixels.data(), _pixels.size(), stride)) return false;

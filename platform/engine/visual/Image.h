@@ -1,6 +1,8 @@
 #pragma once
 // A decoded picture: RGBA8 pixels, rows from the top. PNG, JPEG and WebP are told apart
 // by their first bytes, never by the file name, since downloaded pictures may lack an extension.
+// A picture fails to decode when it is larger than a texture can be (a side over 8192 pixels,
+// or over 4096 x 4096 pixels in all) or when its data ends before its last row.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -23,6 +25,8 @@ public:
     bool initWithRawData(const uint8_t* rgba, std::size_t length, int width, int height);
 
     static Format detectFormat(const uint8_t* data, std::size_t length);
+    // Whether a picture's header size fits a texture; asked before any pixel buffer is made.
+    static bool isTextureSized(unsigned long long width, unsigned long long height);
 
     int getWidth() const { return _width; }
     int getHeight() const { return _height; }

@@ -96,7 +96,7 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
 
 bool Label::init() {
     if (!Node::init()) return false;
-    _anchorPoint = Vec2::ANCHOR_MIDDLE;
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     _cascadeColorEnabled = true;
     _cascadeOpacityEnabled = true;
     updateContent();

@@ -62,7 +62,7 @@ bool Sprite::initWithTexture(Texture2D* texture) {
 
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
     if (!Node::init()) return false;
-    _anchorPoint = Vec2::ANCHOR_MIDDLE;
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE); // through the setter: a sprite set up again may be on a tree
     _flippedX = _flippedY = false;
     _unflippedOffset = Vec2::ZERO;
     setTextureInternal(texture);

@@ -1,5 +1,6 @@
 #include "visual/SpriteFrameCache.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -37,11 +38,16 @@ PlistDict readDict(const tinyxml2::XMLElement* dict) {
     return out;
 }
 
-float num(const PlistDict& d, const char* key) {
+double number(const PlistDict& d, const char* key) {
     auto it = d.values.find(key);
-    if (it == d.values.end()) return 0;
-    return static_cast<float>(std::atof(it->second.c_str()));
+    return it == d.values.end() ? 0 : std::strtod(it->second.c_str(), nullptr);
 }
+
+// Sheets come with downloaded packages: a number that is not finite, or beyond what a float
+// holds, reads as 0 so that nothing converts out of range later.
+float finite(double v) { return std::isfinite(v) && std::fabs(v) <= FLT_MAX ? static_cast<float>(v) : 0.f; }
+
+float num(const PlistDict& d, const char* key) { return finite(number(d, key)); }
 
 bool flag(const PlistDict& d, const char* key) {
     auto it = d.values.find(key);
@@ -57,13 +63,13 @@ std::string text(const PlistDict& d, const char* key) {
 Vec2 parsePoint(const std::string& s) {
     float x = 0, y = 0;
     std::sscanf(s.c_str(), " { %f , %f", &x, &y);
-    return {x, y};
+    return {finite(x), finite(y)};
 }
 
 Rect parseRect(const std::string& s) {
     float x = 0, y = 0, w = 0, h = 0;
     std::sscanf(s.c_str(), " { { %f , %f } , { %f , %f", &x, &y, &w, &h);
-    return {x, y, w, h};
+    return {finite(x), finite(y), finite(w), finite(h)};
 }
 
 // The top-level <dict> of plist text, or null when the text does not parse.
@@ -160,10 +166,14 @@ bool SpriteFrameCache::addFrames(const tinyxml2::XMLElement* top, Texture2D* tex
     if (framesIt == dict.dicts.end()) return false;
     int format = 0;
     auto meta = dict.dicts.find("metadata");
-    if (meta != dict.dicts.end()) format = static_cast<int>(num(readDict(meta->second), "format"));
-    if (format < 0 || format > 3) {
-        logPrint(LOG_WARN, "engine", "SpriteFrameCache: unsupported plist format %d", format);
-        return false;
+    if (meta != dict.dicts.end()) {
+        // Range-checked before the conversion: "1e10" or "nan" must not reach the int.
+        const double f = number(readDict(meta->second), "format");
+        if (!(f >= 0 && f <= 3)) {
+            logPrint(LOG_WARN, "engine", "SpriteFrameCache: unsupported plist format %g", f);
+            return false;
+        }
+        format = static_cast<int>(f);
     }
     PlistDict frames = readDict(framesIt->second);
     for (const auto& kv : frames.dicts) {

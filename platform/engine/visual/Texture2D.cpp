@@ -17,6 +17,14 @@ bool Texture2D::initWithData(const uint8_t* rgba, int width, int height) {
     return true;
 }
 
+bool Texture2D::initWithPixels(std::vector<uint8_t>&& rgba, int width, int height) {
+    if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4) return false;
+    _pixels = std::move(rgba);
+    _width = width;
+    _height = height;
+    return true;
+}
+
 Color4B Texture2D::getPixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return Color4B(0, 0, 0, 0);
     const uint8_t* p = &_pixels[(static_cast<std::size_t>(y) * _width + x) * 4];

@@ -18,6 +18,8 @@ public:
     // Copies the image's pixels; initialising again replaces them.
     bool initWithImage(Image* image);
     bool initWithData(const uint8_t* rgba, int width, int height);
+    // Takes the pixels (width * height * 4 bytes) without copying them.
+    bool initWithPixels(std::vector<uint8_t>&& rgba, int width, int height);
 
     int getPixelsWide() const { return _width; }
     int getPixelsHigh() const { return _height; }

@@ -41,7 +41,9 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     Image image;
     if (!image.initWithImageFile(full)) return nullptr;
     auto* texture = new (std::nothrow) Texture2D();
-    if (!texture || !texture->initWithImage(&image)) {
+    // The picture is ours alone: its pixels move into the texture.
+    const int w = image.getWidth(), h = image.getHeight();
+    if (!texture || !texture->initWithPixels(std::move(image.getPixels()), w, h)) {
         delete texture;
         return nullptr;
     }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 #include <nlohmann/json.hpp>
+#include "base/JsonDepth.h"
 #include "base/Log.h"
 #include "effects/ParticleSystem.h"
 #include "effects/SkeletonAnimation.h"
@@ -778,6 +779,12 @@ Node* LayoutLoader::makeNode(const std::string& type, const json& desc, std::vec
         readString(desc, "file", file);
         if (Node* effect = makeEffect(type, file, desc)) return effect;
         // A missing or damaged effect file keeps its place and name in the tree.
+        // The dump recurses once per level: a description nested deeper is left out.
+        if (!jsonValueDepthWithin(desc)) {
+            logPrint(LOG_WARN, kTag, "%s node description nested deeper than %d; its properties are left out",
+                     type.c_str(), kMaxJsonDepth);
+            return PlaceholderNode::create(type, file, std::string());
+        }
         return PlaceholderNode::create(type, file, desc.dump(-1, ' ', false, json::error_handler_t::replace));
     }
     if (type == "File") {
