@@ -196,6 +196,13 @@ TEST_F(AlbumListTest, TabletSpreadTabsAndTwoHalfTurns) {
     EXPECT_EQ(categoriesOf(layer->getTabs(), false), (std::vector<long>{3, 4, 5}));
     EXPECT_EQ(layer->getLeftTopCategory(), 1);
     EXPECT_EQ(layer->getRightTopCategory(), 3);
+    // Top tabs over the pages, the others stacked below in order.
+    std::vector<int> z;
+    for (auto* tab : layer->getTabs()) {
+        z.push_back(tab->getLocalZOrder());
+        EXPECT_TRUE(tab->isVisible());
+    }
+    EXPECT_EQ(z, (std::vector<int>{55, 65, 39, 38}));
 
     MedalCategoryTabItemPad* cat4 = nullptr;
     for (auto* tab : layer->getTabs())
