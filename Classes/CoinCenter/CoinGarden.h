@@ -22,8 +22,9 @@ public:
     virtual void freeBubble() = 0;
     // A release reply that released nothing; transport failures come as the error event.
     virtual void freeBubbleRefused() {}
-    // The membership coins fly to the shell; done runs once when they have landed.
-    virtual void showVipCoinFly(unsigned coins, std::function<void()> done) = 0;
+    // The membership reward overlay; done(tapped) runs once when it closes, by a tap or at
+    // the end of its animation.
+    virtual void showVipCoinFly(unsigned coins, std::function<void(bool)> done) = 0;
 
 protected:
     // The garden's layer is the current one from its construction to its destruction.

@@ -148,7 +148,7 @@ void ZuvoCoinControl::onRequestGetVipBubbleCallback(const char* tag, bool ok, nl
         setUserCoin(nonNegative(currentCoin - coin));
     const int flying = static_cast<int>(std::min<long long>(nonNegative(coin), std::numeric_limits<int>::max()));
     if (CoinGarden* garden = CoinGarden::current()) {
-        garden->showVipCoinFly(static_cast<unsigned>(flying), [flying] { gainVipCoin(flying); });
+        garden->showVipCoinFly(static_cast<unsigned>(flying), [flying](bool) { gainVipCoin(flying); });
     } else {
         gainVipCoin(flying);
     }

@@ -26,12 +26,12 @@ public:
         calls.push_back("take " + std::to_string(createTime) + " " + std::to_string(coins));
     }
     void freeBubble() override { calls.push_back("free"); }
-    void showVipCoinFly(unsigned coins, std::function<void()> done) override {
+    void showVipCoinFly(unsigned coins, std::function<void(bool)> done) override {
         calls.push_back("vipfly " + std::to_string(coins));
         landed = std::move(done);
     }
     std::vector<std::string> calls;
-    std::function<void()> landed;
+    std::function<void(bool)> landed;
 };
 
 class CoinTest : public nettest8::NetworkTest {

@@ -162,7 +162,7 @@ TEST_F(CoinTest, MembershipBubbleFliesThenLands) {
     EXPECT_EQ(balance(), 20u);  // set so that the flying coins reach 45
     EXPECT_EQ(ZuvoCoinData::getInstance()->getCoinModel().vipCoin, 0u);
     ASSERT_TRUE(garden.landed);
-    garden.landed();
+    garden.landed(false);
     EXPECT_EQ(balance(), 45u);
     EXPECT_EQ(garden.calls.back(), "gain 25");
 }

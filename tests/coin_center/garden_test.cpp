@@ -21,6 +21,7 @@
 #include "audio/SimpleAudioEngine.h"
 #include "base/Utils.h"
 #include "coin_center/CoinTest.h"
+#include "coin_center/GardenTest.h"
 #include "effects/ParticleSystem.h"
 #include "files/UserDefault.h"
 #include "physics/PhysicsBody.h"
@@ -33,86 +34,8 @@
 #include "ui/timeline/Timeline.h"
 
 using namespace zuvo;
-using cointest::CoinTest;
+using namespace cointest;
 using nlohmann::json;
-
-namespace {
-
-void hold(long long id, unsigned coins, int remaining, bool ripe = false) {
-    CoinBubbleModel b(id, coins, remaining, ripe);
-    CoinBubbleData::getInstance()->addOrModifyBubble(b);
-}
-
-unsigned balance() { return ZuvoCoinData::getInstance()->getCoinModel().coin; }
-
-void setBalance(unsigned coins) {
-    ZuvoCoinModel model = ZuvoCoinData::getInstance()->getCoinModel();
-    model.coin = coins;
-    ZuvoCoinData::getInstance()->modifyCoinModel(model);
-}
-
-bool hasMask(engine::Node* layer) {
-    for (engine::Node* child : layer->getChildren())
-        if (dynamic_cast<engine::ui::ImageView*>(child)) return true;
-    return false;
-}
-
-} // namespace
-
-class GardenTest : public CoinTest {
-protected:
-    void SetUp() override {
-        CoinTest::SetUp();
-        host.on(zuvo::javaclass::kMedalActivity, "getUserIdString",
-                [this](const engine::HostCall&) { return engine::JavaValue(user); });
-        host.on(zuvo::javaclass::kMedalActivity, "getIsVip", [this](const engine::HostCall&) { return engine::JavaValue(vip); });
-        host.on(zuvo::javaclass::kMedalActivity, "getVipType",
-                [this](const engine::HostCall&) { return engine::JavaValue(vipType); });
-        world = engine::Scene::createWithPhysics();
-        ASSERT_NE(world, nullptr);
-        director()->replaceScene(world);
-        director()->mainLoop(0);
-        world->getPhysicsWorld()->setGravity(engine::Vec2(0, 0));
-        ASSERT_TRUE(ZuvoCoinStaticData::getInstance()->initStaticData());
-        engine::Random48::seed(7);
-    }
-
-    void teardownSingletons() override {
-        CoinTest::teardownSingletons();
-        GameManager::purgeInstance();
-        engine::SimpleAudioEngine::end();  // no effect of this test outlives it
-    }
-
-    // The garden on the physics scene, its components attached as the main layer does.
-    ZuvoCoinLayer* garden(bool components = true) {
-        ZuvoCoinLayer* layer = ZuvoCoinLayer::create();
-        EXPECT_NE(layer, nullptr);
-        if (!layer) return nullptr;
-        layer->setPosition(engine::Vec2(0, 600));
-        world->addChild(layer);
-        if (components) layer->addComponent();
-        return layer;
-    }
-    CoinBubbleContainer* box(ZuvoCoinLayer* layer) const { return layer->getBubbleContainer(); }
-    CoinZuvoNPC* zuvo(ZuvoCoinLayer* layer) const { return layer->getZuvoNPC(); }
-    std::size_t tracked(const std::string& name) {
-        std::size_t n = 0;
-        for (const auto& call : host.callsOf("trackHabit"))
-            if (std::get<std::string>(call.args[0]) == name) ++n;
-        return n;
-    }
-    std::size_t requestsTo(const std::string& path) {
-        std::size_t n = 0;
-        for (const auto& r : server.requests())
-            if (r.path == path) ++n;
-        return n;
-    }
-
-    engine::Scene* world = nullptr;
-    std::string user = "u1";
-    bool vip = false;
-    int vipType = 0;
-};
 
 TEST_F(GardenTest, BubblesStayInTheBoxAndNeverExceedTheVelocityLimit) {
     CoinBubbleData::m_unMaxCount = 20;
@@ -511,8 +434,11 @@ TEST_F(GardenTest, ACollectBurstsTheBubbleAndPaysWhenTheOverlayCloses) {
     ASSERT_TRUE(waitUntil([&] { return box(layer)->getBubble(42) == nullptr; }));
     EXPECT_TRUE(hasMask(layer));  // blocked while the burst plays
     EXPECT_EQ(balance(), 90u);
-    step(0.4f);  // "trigger_next" at frame 20
+    step(0.4f);  // "trigger_next" at frame 20: the reward overlay opens
+    EXPECT_EQ(balance(), 90u);
+    step(2.5f + ZuvoCoinLayer::kOverlayFade + 0.05f);  // its 150 frames and the fade
     EXPECT_EQ(balance(), 100u);
+    step(ZuvoCoinLayer::kFlightDelay + ZuvoCoinLayer::flightBlockSeconds(10, false));
     EXPECT_FALSE(hasMask(layer));
     step(5);
     EXPECT_EQ(balance(), 100u);  // paid once, the fail-safe finds nothing to do
@@ -660,6 +586,9 @@ TEST_F(GardenTest, TabletsUseTheirLayoutAndLargerBubbles) {
 }
 
 TEST_F(GardenTest, LeavingTheStageCutsTheSpeechShort) {
+    // The shell stands open already, so the mascot's speech is the one effect playing.
+    const std::string opened = "coin_shell" + user;
+    engine::UserDefault::getInstance()->setIntegerForKey(opened.c_str(), static_cast<int>(std::time(nullptr) / 86400));
     ZuvoCoinLayer* layer = garden();
     ASSERT_EQ(zuvo(layer)->getLastSpeech(), "ZUVO_HELLO");
     auto* audio = engine::SimpleAudioEngine::getInstance();
