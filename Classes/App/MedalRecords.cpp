@@ -1,5 +1,8 @@
 #include "App/MedalRecords.h"
 
+#include <cstdio>
+#include <ctime>
+
 #include "App/CommonFunction.h"
 #include "App/Interface.h"
 #include "App/JsonRead.h"
@@ -115,6 +118,24 @@ std::string medalPictureCachePath(unsigned medalId, const std::string& pictureUr
     if (pictureUrl.empty()) return "";
     return Interface::getInstance()->getMedalCacheDirectory() + "/" + std::to_string(medalId) + "/" +
            CommonFunction::MD5(medalPictureUrl(pictureUrl));
+}
+
+int medalFestivalDiffDays(const std::string& holiday, const std::string& serverDate) {
+    int year = 0, month = 0, day = 0, hMonth = 0, hDay = 0;
+    if (std::sscanf(serverDate.c_str(), "%d-%d-%d", &year, &month, &day) != 3) return 0;
+    if (std::sscanf(holiday.c_str(), "%d-%d", &hMonth, &hDay) != 2) return 0;
+    auto midnight = [](int y, int m, int d) {
+        std::tm t{};
+        t.tm_year = y - 1900;
+        t.tm_mon = m - 1;
+        t.tm_mday = d;
+        t.tm_isdst = 0;
+        return std::mktime(&t);
+    };
+    const std::time_t server = midnight(year, month, day);
+    std::time_t festival = midnight(year, hMonth, hDay);
+    if (festival <= server) festival = midnight(year + 1, hMonth, hDay);
+    return static_cast<int>((festival - server) / 86400);
 }
 
 std::string medalImageEvent(unsigned medalId) { return "IP_MEDAL_IMAGE_TAG_" + std::to_string(medalId); }

@@ -92,6 +92,9 @@ void from_json(const nlohmann::json& j, MedalCategoryExtendVO& category);
 std::string medalPictureCachePath(unsigned medalId, const std::string& pictureUrl);
 // The URL a medal picture is downloaded from: the picture URL with the host's suffix.
 std::string medalPictureUrl(const std::string& pictureUrl);
+// Whole days from the server date "Y-M-D" to the festival "M-D" strictly after it (this
+// year's, else next year's), both at local midnight; 0 for a text that does not parse.
+int medalFestivalDiffDays(const std::string& holiday, const std::string& serverDate);
 std::string medalImageEvent(unsigned medalId);
 std::string medalSoundEvent(unsigned medalId);
 

@@ -1,5 +1,7 @@
 #include "CoinCenter/CoinCenterModule.h"
 
+#include "App/MedalShowcase.h"
+#include "CoinCenter/MedalShowLayer.h"
 #include "CoinCenter/ZuVoCoinCenterControl.h"
 #include "CoinCenter/ZuvoCoinStaticData.h"
 #include "Main/GameManager.h"
@@ -17,6 +19,10 @@ void registerCoinCenterModule() {
         ZuVoCoinCenterControl::purgeData();
         ZuvoCoinStaticData::purgeInstance();
     };
+    // The album opens this module's showcase through the foundation's seam.
+    setMedalShowcaseFactory([](const IPMedalDetailInfo& medal, bool fromAlbum, bool showUngained) -> engine::Node* {
+        return MedalShowLayer::create(medal, fromAlbum, showUngained);
+    });
     registerModule(std::move(coinCenter));
 }
 

@@ -335,21 +335,7 @@ void MedalShowLayer::onClickGetBtn(engine::Ref*) {
 }
 
 int MedalShowLayer::getDiffDays(const std::string& holiday, const std::string& serverDate) {
-    int year = 0, month = 0, day = 0, hMonth = 0, hDay = 0;
-    if (std::sscanf(serverDate.c_str(), "%d-%d-%d", &year, &month, &day) != 3) return 0;
-    if (std::sscanf(holiday.c_str(), "%d-%d", &hMonth, &hDay) != 2) return 0;
-    auto midnight = [](int y, int m, int d) {
-        std::tm t{};
-        t.tm_year = y - 1900;
-        t.tm_mon = m - 1;
-        t.tm_mday = d;
-        t.tm_isdst = 0;
-        return std::mktime(&t);
-    };
-    const std::time_t server = midnight(year, month, day);
-    std::time_t festival = midnight(year, hMonth, hDay);
-    if (festival <= server) festival = midnight(year + 1, hMonth, hDay);
-    return static_cast<int>((festival - server) / 86400);
+    return medalFestivalDiffDays(holiday, serverDate);
 }
 
 std::string MedalShowLayer::cutText(const std::string& text, int limit, int keep, const char* ellipsis) {

@@ -4,13 +4,20 @@
 #include "Main/ModuleTable.h"
 #include "Medal/MedalControl.h"
 #include "Medal/MedalDataFactory.h"
+#include "Medal/MedalListScene.h"
+#include "Medal/MedalListScenePad.h"
 
 namespace zuvo {
 
 void registerMedalModule() {
     ModuleEntry medal;
     medal.type = GameManager::kSceneMedal;
-    // The album's scenes join here once they exist; until then only the frame's test seam makes them.
+    medal.sceneClasses = {"MedalListScene", "MedalListScenePad"};
+    medal.createScene = [](const std::string& className) -> engine::Scene* {
+        if (className == "MedalListScenePad") return MedalListScenePad::create();
+        if (className == "MedalListScene") return MedalListScene::create();
+        return nullptr;
+    };
     medal.endVisit = [] { MedalControl::exitMedal(); };
     medal.purge = [] {
         MedalDataFactory::purgeInstance();

@@ -10,6 +10,7 @@
 #include "jvm/JvmTest.h"
 #include "scene/Director.h"
 #include "scene/GLView.h"
+#include "scene/Scene.h"
 
 using engine::Director;
 using jvmtest::env;
@@ -140,4 +141,33 @@ TEST_F(JvmRendererTest, TouchesAndKeysReachTheDispatcherInDesignSpace) {
     for (jobject o : {static_cast<jobject>(ids), static_cast<jobject>(xs), static_cast<jobject>(ys),
                       static_cast<jobject>(cancelIds), static_cast<jobject>(cancelXs), static_cast<jobject>(c)})
         env()->DeleteLocalRef(o);
+}
+
+// The host's base activity asks for the album (type 2) before its first surface: the real
+// album scene runs and tells the host it is ready; the engine's end tears the album down.
+TEST_F(JvmRendererTest, TypeTwoStartsTheAlbum) {
+    for (const bool tablet : {false, true}) {
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        noEngineYet();
+        zuvo::GameManager::purgeInstance();
+        jclass base = jvmtest::findClass("com/pelu/zuvo/base/ZuvoBaseActivity");
+        JVOID(env()->CallStaticVoidMethod(base, jvmtest::staticMethod(base, "setSceneType", "(I)V"), 2));
+        JVOID(env()->CallStaticVoidMethod(base, jvmtest::staticMethod(base, "setIsAndroidHD", "(Z)V"),
+                                          tablet ? JNI_TRUE : JNI_FALSE));
+        env()->DeleteLocalRef(base);
+        jvmtest::drain();
+        jclass c = jvmtest::findClass(kRenderer);
+        JVOID(env()->CallStaticVoidMethod(c, jvmtest::staticMethod(c, "nativeInit", "(II)V"), 1080, 1920));
+        env()->DeleteLocalRef(c);
+        render("nativeRender");
+        render("nativeRender");
+        engine::Scene* running = Director::getInstance()->getRunningScene();
+        ASSERT_NE(running, nullptr);
+        EXPECT_EQ(running->getName(), tablet ? "MedalListScenePad" : "MedalListScene");
+        EXPECT_EQ(Director::getInstance()->getOpenGLView()->getDesignResolutionSize(),
+                  tablet ? engine::Size(2048, 1536) : engine::Size(750, 1334));
+        EXPECT_EQ(zuvo::GameManager::getInstance()->pushedModules, 2);
+        EXPECT_NE(jvmtest::drain().find("ZuvoBaseActivity.noticeNativeInitialized()"), std::string::npos);
+        zuvo::GameManager::exitEngine();
+    }
 }
