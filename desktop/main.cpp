@@ -177,11 +177,9 @@ int main(int argc, char** argv) {
     } else if (options.mode == "game") {
         exitCode = desktop::runGame(options, host, server.get());
     } else {
-        engine::AndroidRenderer::drawFrame();
-        if (!engine::Director::getInstance()->getRunningScene()) {
-            std::fprintf(stderr, "zuvo-desktop: the %s mode's scene is not built yet\n", options.mode.c_str());
-            exitCode = 1;
-        }
+        // The album's scenes exist but have no scripted run here yet; the coin centre has no scene.
+        std::fprintf(stderr, "zuvo-desktop: the %s mode's run is not built yet\n", options.mode.c_str());
+        exitCode = 1;
     }
 
     // Shut down through the host's end entry's teardown, then remove this run's files.

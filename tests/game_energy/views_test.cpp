@@ -81,8 +81,12 @@ TEST_F(GameViewTest, BoxTypesLayTheirButtonsOut) {
         EXPECT_EQ(box->getMessageBoxType(), c.type);
         EXPECT_FALSE(node(box, "zuvo")->isVisible());
         EXPECT_EQ(node(box, "tips_label")->getGlobalZOrder(), 5000);
-        if (c.type == 2) EXPECT_FLOAT_EQ(confirm->getPositionX(), node(box, "message_box_bg")->getContentSize().width / 2);
-        if (c.type == 4) EXPECT_EQ(cancel->getTitleText(), "继续等待");
+        if (c.type == 2) {
+            EXPECT_FLOAT_EQ(confirm->getPositionX(), node(box, "message_box_bg")->getContentSize().width / 2);
+        }
+        if (c.type == 4) {
+            EXPECT_EQ(cancel->getTitleText(), "继续等待");
+        }
         box->removeFromParent();
     }
 }
