@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -192,6 +193,39 @@ void SampleServer::routes() {
     });
     s.Post("/reading/complete2.json", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(envelope(nlohmann::json::object()), "application/json");
+    });
+    // The album's three requests: the categories, their medals (only the ids asked for) and
+    // one medal's detail, all from samples/server/medal/.
+    auto medals = [this] {
+        std::string text;
+        if (!readFile(samplesFile("medal/medals.json"), text)) text = "[]";
+        auto list = nlohmann::json::parse(withBase(text), nullptr, false);
+        return list.is_array() ? list : nlohmann::json::array();
+    };
+    s.Get("/medal/getMedalCategoryList.json", [this](const httplib::Request&, httplib::Response& res) {
+        std::string text;
+        if (!readFile(samplesFile("medal/categories.json"), text)) text = "[]";
+        auto list = nlohmann::json::parse(text, nullptr, false);
+        res.set_content(envelope(list.is_array() ? list : nlohmann::json::array()), "application/json");
+    });
+    s.Get("/medal/getMedalListByCategoryIdList.json", [medals](const httplib::Request& req, httplib::Response& res) {
+        auto ids = nlohmann::json::parse(req.get_param_value("categoryIds"), nullptr, false);
+        nlohmann::json out = nlohmann::json::array();
+        if (ids.is_array())
+            for (const auto& category : medals())
+                if (category.is_object() && std::find(ids.begin(), ids.end(), category.value("categoryId", 0)) != ids.end())
+                    out.push_back(category);
+        res.set_content(envelope(out), "application/json");
+    });
+    s.Get("/medal/getMedalDetail.json", [medals](const httplib::Request& req, httplib::Response& res) {
+        const std::string id = req.get_param_value("medalId");
+        for (const auto& category : medals())
+            for (const auto& medal : category.value("medalExtendVOList", nlohmann::json::array()))
+                if (medal.is_object() && std::to_string(medal.value("medalId", 0)) == id) {
+                    res.set_content(envelope(medal), "application/json");
+                    return;
+                }
+        res.set_content(nlohmann::json{{"code", 404}, {"data", nullptr}}.dump(), "application/json");
     });
     _game.addRoutes(s, [this] { return base(); });
 }

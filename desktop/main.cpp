@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Book/StartSceneWin32.h"
+#include "AlbumRun.h"
 #include "BookRun.h"
 #include "Game/ResourcesManager.h"
 #include "GameRun.h"
@@ -176,8 +177,10 @@ int main(int argc, char** argv) {
         exitCode = desktop::runBook(options, scenario.get(), host, server.get());
     } else if (options.mode == "game") {
         exitCode = desktop::runGame(options, host, server.get());
+    } else if (options.mode == "album") {
+        exitCode = desktop::runAlbum(options, host, server.get());
     } else {
-        // The album's scenes exist but have no scripted run here yet; the coin centre has no scene.
+        // The coin centre has no scene yet.
         std::fprintf(stderr, "zuvo-desktop: the %s mode's run is not built yet\n", options.mode.c_str());
         exitCode = 1;
     }

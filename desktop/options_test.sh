@@ -26,7 +26,7 @@ expect 1 "cannot reach" --server 127.0.0.1:1
 expect 2 "book ids" --read 12,x
 expect 2 "book, game, coin or album" --mode chess
 expect 1 "cannot reach" --mode game --server 127.0.0.1:1
-expect 1 "not built yet" --mode album
+expect 1 "cannot reach" --mode album --server 127.0.0.1:1
 expect 1 "not built yet" --mode coin
 expect 1 "book 999 is not in the book list (it has 1001, 1002)" --book 999
 # The eighth tile lies beyond the screen's edge: the strip is scrolled to it before the tap.

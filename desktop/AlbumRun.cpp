@@ -1,0 +1,307 @@
+#include "AlbumRun.h"
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "DesktopHost.h"
+#include "Medal/BaseScene.h"
+#include "Medal/MedalControl.h"
+#include "Medal/MedalItemView.h"
+#include "Medal/MedalListLayer.h"
+#include "Medal/MedalListLayerPad.h"
+#include "Medal/MedalListScene.h"
+#include "Medal/MedalListScenePad.h"
+#include "Medal/MedalPageLayout.h"
+#include "Medal/MedalLoadingLayer.h"
+#include "Network/NetworkManager.h"
+#include "Options.h"
+#include "SampleServer.h"
+#include "Trace.h"
+#include "events/EventDispatcher.h"
+#include "jni/AndroidRenderer.h"
+#include "scene/Director.h"
+#include "scene/Scene.h"
+#include "ui/Widget.h"
+#include "visual/Sprite.h"
+
+namespace desktop {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Code = engine::EventTouch::EventCode;
+
+// What an action waits after the step before it, so that the screen it acts on has settled.
+constexpr double kSettle = 0.5;
+
+bool visibleChain(engine::Node* node) {
+    for (engine::Node* n = node; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    return node != nullptr;
+}
+
+engine::Vec2 pointIn(engine::Node* node, float fx, float fy) {
+    const engine::Size& s = node->getContentSize();
+    return node->convertToWorldSpace(engine::Vec2(s.width * fx, s.height * fy));
+}
+
+void touch(Code code, const engine::Vec2& p) {
+    engine::Director::getInstance()->getEventDispatcher()->dispatchTouch(code, 0, p);
+}
+
+void tapAt(const engine::Vec2& p) {
+    touch(Code::BEGAN, p);
+    touch(Code::ENDED, p);
+}
+
+class AlbumRun {
+public:
+    AlbumRun(const Options& options, DesktopHost& host, SampleServer* server)
+        : _o(options), _host(host), _server(server) {
+        _script = {
+            {"the opening book", {}, [this] { return layer().rfind("MedalOpenLayer", 0) == 0; }},
+            {"the list", {}, [this] { return isList() && pageCount() > 0 && !loadingShown(); }},
+            {"a page turned", [this] { return swipeToNextPage(); },
+             [this] { return _turnedFrom >= 0 && currentPage() != _turnedFrom && !turning(); }},
+            {"a medal's showcase", [this] { return tapMedal(); }, [this] { return showcase() != nullptr; }},
+            {"the showcase closed", [this] { return closeShowcase(); }, [this] { return showcase() == nullptr; }},
+        };
+    }
+
+    int run() {
+        auto* d = engine::Director::getInstance()->getEventDispatcher();
+        for (const char* name : {"kRequestMedalInfoSuccess", "kRequestMedalDetailSuccess", MedalItemView::kClickEvent})
+            d->addCustomEventListener(name, [name](engine::EventCustom*) { Trace::line("event", "%s", name); });
+        while (_failure.empty() && _next < _script.size()) {
+            engine::AndroidRenderer::drawFrame();
+            if (!engine::Director::exists()) {
+                fail("the engine ended before the script did");
+                break;
+            }
+            Trace::setClock(now());
+            watchScreens();
+            pace();
+            if (_host.finishRequested()) {
+                fail("the album closed its page at script step '" + std::string(_script[_next].what) + "'");
+                break;
+            }
+            if (now() > _o.seconds) {
+                fail("stopped after " + std::to_string(static_cast<int>(_o.seconds)) + " s, waiting for " +
+                     _script[_next].what);
+                break;
+            }
+            advance();
+        }
+        if (!_failure.empty()) {
+            std::fprintf(stderr, "zuvo-desktop: %s\n", _failure.c_str());
+            return 1;
+        }
+        char result[200];
+        // The tablet names the spread by its left page.
+        const int page = tablet() ? currentPage() : currentPage() + 1;
+        std::snprintf(result, sizeof result, "the album showed %d pages, turned to page %d and closed medal %ld's showcase",
+                      pageCount(), page, _tappedMedal);
+        if (_o.quiet) std::printf("%s\n", result);
+        else Trace::line("result", "%s", result);
+        return 0;
+    }
+
+private:
+    struct Step {
+        const char* what;
+        std::function<bool()> act;  // false: not possible yet, tried again next frame
+        std::function<bool()> reached;
+    };
+
+    void advance() {
+        while (_next < _script.size()) {
+            Step& step = _script[_next];
+            if (step.act && !_acted) {
+                if (now() < _since + kSettle || !step.act()) return;
+                _acted = true;
+            }
+            if (!step.reached()) return;
+            Trace::line("script", "reached %s", step.what);
+            ++_next;
+            _acted = false;
+            _since = now();
+        }
+    }
+
+    double now() const { return engine::Director::getInstance()->getTotalTime(); }
+    void fail(const std::string& why) {
+        if (_failure.empty()) _failure = why;
+    }
+
+    BaseScene* album() const { return dynamic_cast<BaseScene*>(engine::Director::getInstance()->getRunningScene()); }
+    MedalListScene* phone() const { return dynamic_cast<MedalListScene*>(album()); }
+    MedalListScenePad* tablet() const { return dynamic_cast<MedalListScenePad*>(album()); }
+
+    // The book layer shown: the opening book, the list or the closed book.
+    std::string layer() const {
+        if (MedalListScene* s = phone()) {
+            switch (s->getCurrentLayerType()) {
+            case MedalListScene::OpenBook: return "MedalOpenLayer";
+            case MedalListScene::List: return "MedalListLayer";
+            case MedalListScene::ClosedBook: return "MedalCloseLayer";
+            }
+        }
+        if (MedalListScenePad* s = tablet()) {
+            switch (s->getCurrentLayerType()) {
+            case MedalListScenePad::OpenBook: return "MedalOpenLayerPad";
+            case MedalListScenePad::List: return "MedalListLayerPad";
+            case MedalListScenePad::ClosedBook: return "MedalCloseLayerPad";
+            }
+        }
+        return "";
+    }
+    bool isList() const { return layer().rfind("MedalListLayer", 0) == 0; }
+
+    int pageCount() const {
+        if (MedalListScene* s = phone()) return s->getListLayer() ? s->getListLayer()->getDisplayPageCount() : 0;
+        if (MedalListScenePad* s = tablet()) return s->getListLayer() ? s->getListLayer()->getDisplayPageCount() : 0;
+        return 0;
+    }
+    // The page a swipe to the left turns on: the phone's one page, the tablet's right page.
+    int currentPage() const {
+        if (MedalListScene* s = phone()) return s->getListLayer() ? s->getListLayer()->getCurrentPage() : -1;
+        if (MedalListScenePad* s = tablet()) return s->getListLayer() ? s->getListLayer()->getRightPage() : -1;
+        return -1;
+    }
+    bool turning() const {
+        if (MedalListScene* s = phone()) return s->getListLayer() && s->getListLayer()->isTurning();
+        if (MedalListScenePad* s = tablet()) return s->getListLayer() && s->getListLayer()->isTurning();
+        return false;
+    }
+    engine::Node* swipePage() const {
+        if (MedalListScene* s = phone()) return s->getListLayer() ? s->getListLayer()->getShownPage() : nullptr;
+        if (MedalListScenePad* s = tablet())
+            if (MedalListLayerPad* l = s->getListLayer(); l && l->getBook())
+                return l->getBook()->getChildByTag(MedalListLayerPad::kRightPageTag);
+        return nullptr;
+    }
+    bool loadingShown() const {
+        BaseScene* s = album();
+        return s && visibleChain(s->getLoadingLayer());
+    }
+    engine::Node* showcase() const {
+        BaseScene* s = album();
+        return s ? s->getChildByName("MedalShowLayer") : nullptr;
+    }
+
+    bool swipeToNextPage() {
+        engine::Node* page = swipePage();
+        if (!isList() || !page || turning()) return false;
+        _turnedFrom = currentPage();
+        const engine::Vec2 from = pointIn(page, 0.75f, 0.5f), to = pointIn(page, 0.25f, 0.5f);
+        touch(Code::BEGAN, from);
+        touch(Code::MOVED, (from + to) * 0.5f);
+        touch(Code::ENDED, to);
+        Trace::line("child", "swipes left on page %d", _turnedFrom + 1);
+        return true;
+    }
+
+    engine::Node* book() const {
+        if (MedalListScene* s = phone()) return s->getListLayer() ? s->getListLayer()->getBook() : nullptr;
+        if (MedalListScenePad* s = tablet()) return s->getListLayer() ? s->getListLayer()->getBook() : nullptr;
+        return nullptr;
+    }
+
+    // A medal of the pages shown (the tablet's right page may be blank after the last turn).
+    bool tapMedal() {
+        engine::Node* pages = book();
+        if (!pages || turning()) return false;
+        MedalItemView* cell = nullptr;
+        pages->visit([&cell](engine::Node* n) {
+            auto* v = dynamic_cast<MedalItemView*>(n);
+            if (v && v->isTouchEnabled() && visibleChain(v)) cell = v;
+            return !cell;
+        });
+        if (!cell) return false;
+        tapAt(pointIn(cell, 0.5f, 0.5f));
+        _tappedMedal = album()->getTappedMedalId();
+        Trace::line("child", "taps medal %ld", _tappedMedal);
+        return true;
+    }
+
+    // A tap near the panel's corner, away from the showcase's own button.
+    bool closeShowcase() {
+        engine::Node* layer = showcase();
+        if (!layer) return false;
+        engine::Node* panel = nullptr;
+        layer->visit([&panel](engine::Node* n) {
+            if (n->getName() == "ui_panel") panel = n;
+            return !panel;
+        });
+        if (!panel) return false;
+        tapAt(pointIn(panel, 0.05f, 0.05f));
+        Trace::line("child", "taps beside the showcase");
+        return true;
+    }
+
+    void watchScreens() {
+        BaseScene* s = album();
+        auto see = [this](const std::string& name, bool on) {
+            if (on == (_shown.count(name) > 0)) return;
+            if (on) _shown.insert(name);
+            else _shown.erase(name);
+            Trace::line("screen", "%s %s", name.c_str(), on ? "shown" : "gone");
+        };
+        if (s) see(s->getName(), true);
+        const std::string now = layer();
+        for (const char* name : {"MedalOpenLayer", "MedalListLayer", "MedalCloseLayer", "MedalOpenLayerPad",
+                                 "MedalListLayerPad", "MedalCloseLayerPad"})
+            see(name, now == name);
+        see("MedalLoadingLayer", loadingShown());
+        see("MedalShowLayer", showcase() != nullptr);
+    }
+
+    bool networkBusy() const {
+        if (zuvo::NetworkManager::hasInstance() && zuvo::NetworkManager::getInstance()->hasPendingRequests()) return true;
+        if (!_server) return true;
+        return _server->busy(std::chrono::milliseconds(500));
+    }
+
+    // As the game's run: frames follow the wall clock while a reply is on its way.
+    void pace() {
+        const double t = now();
+        if (_o.realTime || networkBusy()) {
+            auto at = [t] { return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(t)); };
+            if (!_paced) {
+                _paced = true;
+                _anchor = Clock::now() - at();
+            }
+            std::this_thread::sleep_until(_anchor + at());
+        } else {
+            _paced = false;
+        }
+    }
+
+    const Options& _o;
+    DesktopHost& _host;
+    SampleServer* _server;
+    std::vector<Step> _script;
+    std::size_t _next = 0;
+    bool _acted = false;
+    double _since = 0;
+    int _turnedFrom = -1;
+    long _tappedMedal = 0;
+    std::set<std::string> _shown;
+    std::string _failure;
+    bool _paced = false;
+    Clock::time_point _anchor;
+};
+
+} // namespace
+
+int runAlbum(const Options& options, DesktopHost& host, SampleServer* server) {
+    AlbumRun run(options, host, server);
+    return run.run();
+}
+
+} // namespace desktop
