@@ -27,6 +27,11 @@ expect 2 "book ids" --read 12,x
 expect 2 "book, game, coin or album" --mode chess
 expect 1 "cannot reach" --mode game --server 127.0.0.1:1
 expect 1 "cannot reach" --mode album --server 127.0.0.1:1
+# An album whose categories bring no medals never reaches its list: the run names the step.
+mkdir -p "$t/nomedals/server/medal"
+for f in book_list.json covers medal/categories.json; do ln -s "$(cd "$(dirname "$0")/../samples/server" && pwd)/$f" "$t/nomedals/server/$f"; done
+printf '[]\n' >"$t/nomedals/server/medal/medals.json"
+expect 1 "waiting for the list" --mode album --seconds 20 --samples "$t/nomedals"
 expect 1 "not built yet" --mode coin
 expect 1 "book 999 is not in the book list (it has 1001, 1002)" --book 999
 # The eighth tile lies beyond the screen's edge: the strip is scrolled to it before the tap.
