@@ -22,6 +22,7 @@
 #include "Options.h"
 #include "SampleServer.h"
 #include "Trace.h"
+#include "WallClockPacer.h"
 #include "events/EventDispatcher.h"
 #include "jni/AndroidRenderer.h"
 #include "scene/Director.h"
@@ -33,7 +34,6 @@ namespace desktop {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using Code = engine::EventTouch::EventCode;
 
 // What an action waits after the step before it, so that the screen it acts on has settled.
@@ -268,19 +268,7 @@ private:
     }
 
     // As the game's run: frames follow the wall clock while a reply is on its way.
-    void pace() {
-        const double t = now();
-        if (_o.realTime || networkBusy()) {
-            auto at = [t] { return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(t)); };
-            if (!_paced) {
-                _paced = true;
-                _anchor = Clock::now() - at();
-            }
-            std::this_thread::sleep_until(_anchor + at());
-        } else {
-            _paced = false;
-        }
-    }
+    void pace() { _pacer.pace(now(), _o.realTime || networkBusy()); }
 
     const Options& _o;
     DesktopHost& _host;
@@ -293,8 +281,7 @@ private:
     long _tappedMedal = 0;
     std::set<std::string> _shown;
     std::string _failure;
-    bool _paced = false;
-    Clock::time_point _anchor;
+    WallClockPacer _pacer;
 };
 
 } // namespace

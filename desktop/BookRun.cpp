@@ -32,6 +32,7 @@
 #include "SampleServer.h"
 #include "Scenario.h"
 #include "Trace.h"
+#include "WallClockPacer.h"
 #include "audio/AudioEngine.h"
 #include "base/Value.h"
 #include "events/EventDispatcher.h"
@@ -279,8 +280,7 @@ private:
     int _requestErrors = 0;
 
     double _backgroundSeconds = 0;
-    bool _paced = false;
-    Clock::time_point _anchor;
+    WallClockPacer _pacer;
 
     double _listShownAt = -1;
     int _bookIndex = -1;
@@ -357,17 +357,7 @@ bool BookRun::networkBusy() const {
 // time-outs keep their meaning; otherwise the run goes as fast as it can.
 void BookRun::pace(bool animating) {
     if (!animating) return;
-    double t = engine::Director::getInstance()->getTotalTime();
-    if (_o.realTime || networkBusy()) {
-        auto at = [t] { return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(t)); };
-        if (!_paced) {
-            _paced = true;
-            _anchor = Clock::now() - at();
-        }
-        std::this_thread::sleep_until(_anchor + at());
-    } else {
-        _paced = false;
-    }
+    _pacer.pace(engine::Director::getInstance()->getTotalTime(), _o.realTime || networkBusy());
 }
 
 void BookRun::pickBook() {

@@ -12,6 +12,7 @@
 #include "Options.h"
 #include "SampleServer.h"
 #include "Trace.h"
+#include "WallClockPacer.h"
 #include "base/Value.h"
 #include "events/EventDispatcher.h"
 #include "files/UserDefault.h"
@@ -26,7 +27,6 @@ namespace desktop {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 // The game's screens and pop-ups, found on the running scene by name.
 const char* const kScreens[] = {"ResourceLoadingLayer", "GameMapLayer",           "GameRoomLayer",
@@ -134,19 +134,7 @@ private:
 
     // While a download or a reply is on its way, frames follow the wall clock so that network
     // time-outs keep their meaning; otherwise the run goes as fast as it can.
-    void pace() {
-        const double t = now();
-        if (_o.realTime || networkBusy()) {
-            auto at = [t] { return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(t)); };
-            if (!_paced) {
-                _paced = true;
-                _anchor = Clock::now() - at();
-            }
-            std::this_thread::sleep_until(_anchor + at());
-        } else {
-            _paced = false;
-        }
-    }
+    void pace() { _pacer.pace(now(), _o.realTime || networkBusy()); }
 
     const Options& _o;
     DesktopHost& _host;
@@ -155,8 +143,7 @@ private:
     std::size_t _next = 0;
     std::set<std::string> _shown;
     std::string _failure;
-    bool _paced = false;
-    Clock::time_point _anchor;
+    WallClockPacer _pacer;
 };
 
 } // namespace
