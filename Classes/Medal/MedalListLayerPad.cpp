@@ -343,25 +343,7 @@ void MedalListLayerPad::flipUpAnimate(MedalPageLayoutPad* oldLeft, MedalPageLayo
         newLeft->setPositionX(newLeft->getPositionX() + 1640 - 10);
     }
     if (oldLeft) oldLeft->setLocalZOrder(31);
-    _grid1->setLocalZOrder(44);
-    _grid1->setTarget(oldRight);
-    _grid1->setVisible(true);
-    _grid1->runAction(engine::Sequence::create(
-        FlipAction::create(kHalfTurn, true, false), engine::CallFunc::create([this] {
-            MedalPageLayoutPad* turned = _turnPages.size() == 4 ? _turnPages[1] : nullptr;
-            MedalPageLayoutPad* landing = _turnPages.size() == 4 ? _turnPages[2] : nullptr;
-            removePage(turned);
-            clearGrid(_grid1);
-            if (!inBook(landing)) {
-                land();
-                return;
-            }
-            _grid2->setLocalZOrder(43);
-            _grid2->setTarget(landing);
-            _grid2->setVisible(true);
-            _grid2->runAction(engine::Sequence::create(FlipAction::create(kHalfTurn, true, true),
-                                                       engine::CallFunc::create([this] { land(); })));
-        })));
+    turnHalves(oldRight, true, 1, 2, 44);
 }
 
 void MedalListLayerPad::flipDownAnimate(MedalPageLayoutPad* oldLeft, MedalPageLayoutPad* oldRight,
@@ -381,23 +363,30 @@ void MedalListLayerPad::flipDownAnimate(MedalPageLayoutPad* oldLeft, MedalPageLa
     }
     if (newLeft) newLeft->setLocalZOrder(41);
     if (oldRight) oldRight->setLocalZOrder(42);
-    _grid1->setLocalZOrder(45);
-    _grid1->setTarget(oldLeft);
+    turnHalves(oldLeft, false, 0, 3, 45);
+}
+
+// The two half-turns of a spread: `page` (held at `turned` in the turn's pages) turns away on
+// grid 1, then the page held at `landing` turns down on grid 2, one place under it.
+void MedalListLayerPad::turnHalves(MedalPageLayoutPad* page, bool up, std::size_t turned, std::size_t landing,
+                                   int z) {
+    _grid1->setLocalZOrder(z);
+    _grid1->setTarget(page);
     _grid1->setVisible(true);
     _grid1->runAction(engine::Sequence::create(
-        FlipAction::create(kHalfTurn, false, false), engine::CallFunc::create([this] {
-            MedalPageLayoutPad* turned = _turnPages.size() == 4 ? _turnPages[0] : nullptr;
-            MedalPageLayoutPad* landing = _turnPages.size() == 4 ? _turnPages[3] : nullptr;
-            removePage(turned);
+        FlipAction::create(kHalfTurn, up, false), engine::CallFunc::create([this, up, turned, landing, z] {
+            const bool held = _turnPages.size() == 4;
+            removePage(held ? _turnPages[turned] : nullptr);
             clearGrid(_grid1);
-            if (!inBook(landing)) {
+            MedalPageLayoutPad* next = held ? _turnPages[landing] : nullptr;
+            if (!inBook(next)) {
                 land();
                 return;
             }
-            _grid2->setLocalZOrder(44);
-            _grid2->setTarget(landing);
+            _grid2->setLocalZOrder(z - 1);
+            _grid2->setTarget(next);
             _grid2->setVisible(true);
-            _grid2->runAction(engine::Sequence::create(FlipAction::create(kHalfTurn, false, true),
+            _grid2->runAction(engine::Sequence::create(FlipAction::create(kHalfTurn, up, true),
                                                        engine::CallFunc::create([this] { land(); })));
         })));
 }

@@ -80,6 +80,7 @@ private:
     void clearGrid(engine::NodeGrid* grid);
     // The end of a turn, also when it is cut short: the old pages go, the new ones lie at
     // their places unmirrored and take touches.
+    void turnHalves(MedalPageLayoutPad* page, bool up, std::size_t turned, std::size_t landing, int z);
     void land();
 
     MedalDisplayPages _pages;
