@@ -15,6 +15,7 @@
 #include "CoinCenter/ZuVoCoinCenterLayer.h"
 #include "CoinCenter/ZuVoCoinCenterScene.h"
 #include "CoinCenter/ZuvoCoinData.h"
+#include "CoinCenter/ZuvoCoinStaticData.h"
 #include "Game/Data/GameControl.h"
 #include "Main/GameManager.h"
 #include "Network/NetworkManager.h"
@@ -464,3 +465,27 @@ TEST_F(CoinSceneTest, TheHostsAccountAndTaskEventsAskAgain) {
     EXPECT_EQ(sent("/coin/task/daily/info.json"), 1u);
 }
 
+
+TEST_F(CoinSceneTest, AMainLayoutThatDoesNotLoadLeavesShortlyAfter) {
+    // A broken copy of the layout found before the real one.
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->createDirectory(writablePath() + "broken/view");
+    ASSERT_TRUE(files->writeStringToFile("{ not a layout", writablePath() + "broken/view/ZuVoCoinCenterLayer.csb"));
+    files->addSearchPath(writablePath() + "broken", true);
+    ZuVoCoinCenterScene* coin = runAlone();
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(coin->getMainLayer()->getRootNode(), nullptr);
+    step(0.05f);
+    EXPECT_EQ(finishes(), 1);
+}
+
+TEST_F(CoinSceneTest, APoppedVisitFreesItsTables) {
+    GameManager::getInstance()->pushedModules |= GameManager::kSceneMedal;
+    ASSERT_NE(pushOver(), nullptr);
+    ASSERT_TRUE(ZuvoCoinStaticData::hasInstance());
+    ASSERT_TRUE(settled());
+    ZuVoCoinCenterLayer::runReturnPath();
+    frames(3);
+    EXPECT_FALSE(ZuvoCoinStaticData::hasInstance());
+    EXPECT_EQ(GameManager::getInstance()->pushedModules & GameManager::kSceneCoinCenter, 0);
+}
