@@ -14,6 +14,7 @@
 #include "Game/View/GameBaseLayer.h"
 #include "Game/View/GameEvents.h"
 #include "Game/View/GameLoadingLayer.h"
+#include "Game/View/GameMapLayer.h"
 #include "Game/View/MessageBoxLayer.h"
 #include "Game/View/ResourceLoadingLayer.h"
 #include "Main/GameManager.h"
@@ -54,8 +55,8 @@ ErrorBox errorBoxFor(int code) {
 
 bool requestPending() { return NetworkManager::hasInstance() && NetworkManager::getInstance()->hasPendingRequests(); }
 
-// Until the map and room screens land, the scene shows empty screens under their names, which
-// take each other's place as the real ones will.
+// Until the room screen lands, the scene shows an empty screen under its name, which takes the
+// map's place as the real one will.
 GameBaseLayer* makeScreen(const char* name) {
     auto* layer = new (std::nothrow) GameBaseLayer();
     if (!layer || !layer->init()) {
@@ -212,7 +213,7 @@ void GameScene::displayMapLayer() {
     if (getChildByName(kMapLayerName)) return;
     SoundManager::stopAllEffect();
     if (engine::Node* room = getChildByName(kRoomLayerName)) room->removeFromParent();
-    if (GameBaseLayer* map = makeScreen(kMapLayerName)) addChild(map, 0, kMapLayerName);
+    if (GameMapLayer* map = GameMapLayer::create()) addChild(map, 0, kMapLayerName);
 }
 
 void GameScene::displayRoomLayer(unsigned roomId, unsigned focusLevel) {
