@@ -54,7 +54,6 @@ namespace {
 constexpr const char* kMapBgm = "MAP_BGM";
 constexpr const char* kMapBoxKey = "newMapBoxNum";
 constexpr const char* kMapVipBoxKey = "newMapVipBoxNum";
-constexpr const char* kFlyingBoxName = "mapGiftBox";
 const engine::Color3B kPageColour(90, 170, 210);
 
 GameControl* game() { return GameControl::getInstance(); }
@@ -473,11 +472,11 @@ void GameMapLayer::showGiftBoxArrive() {
     const engine::Size visible = VisibleRect::getVisibleRect().size;
     const engine::Vec2 from = holder->convertToNodeSpace(engine::Vec2(visible.width + 200, visible.height));
     const engine::Vec2 to = button->getPosition() + button->getParent()->getPosition() + engine::Vec2(0, 260);
-    flyBoxes(holder, "animation/boxspin_1.csb", normal, 0, from, to);
-    flyBoxes(holder, "animation/box_rotate_2/boxspin_2.csb", vip, normal, from, to);
+    flyBoxes(holder, "animation/boxspin_1.csb", kBoxName, normal, 0, from, to);
+    flyBoxes(holder, "animation/box_rotate_2/boxspin_2.csb", kVipBoxName, vip, normal, from, to);
 }
 
-void GameMapLayer::flyBoxes(engine::Node* page, const char* file, int count, int firstDelaySlot,
+void GameMapLayer::flyBoxes(engine::Node* page, const char* file, const char* name, int count, int firstDelaySlot,
                             const engine::Vec2& from, const engine::Vec2& to) {
     engine::BezierConfig path;
     path.controlPoint_1 = engine::Vec2(from.x - 0.3f * (from.x - to.x), from.y - 0.2f * (from.y - to.y));
@@ -487,7 +486,7 @@ void GameMapLayer::flyBoxes(engine::Node* page, const char* file, int count, int
     for (int i = 0; i < count; ++i) {
         engine::Node* box = GameUtils::CreateNodeWithTimeline(file, page, from, true);
         if (!box) continue;
-        box->setName(kFlyingBoxName);
+        box->setName(name);
         box->setScale(0.4f);
         box->runAction(engine::Sequence::create(
             engine::DelayTime::create(static_cast<float>(firstDelaySlot + i) * 0.25f),

@@ -31,6 +31,9 @@ public:
     static constexpr const char* kMaskName = "mask";
     static constexpr const char* kHandName = "guidanceHand";
     static constexpr const char* kActivityName = "adActivityImage";
+    // The boxes flying in, on the current room's page holder.
+    static constexpr const char* kBoxName = "mapGiftBox";
+    static constexpr const char* kVipBoxName = "mapVipGiftBox";
     // Boxes of each kind shown flying in at most.
     static constexpr int kMaxFlyingBoxes = 5;
 
@@ -86,7 +89,7 @@ protected:
     void addTestGiftButton();
     void addMask();
     void removeMask();
-    void flyBoxes(engine::Node* page, const char* file, int count, int firstDelaySlot, const engine::Vec2& from,
+    void flyBoxes(engine::Node* page, const char* file, const char* name, int count, int firstDelaySlot, const engine::Vec2& from,
                   const engine::Vec2& to);
     void playTurnPage();
     void addJellyfish(engine::Node* bg);
