@@ -49,6 +49,9 @@ TEST_F(MapScreenTest, MapsOfAnyNumberOfRoomsLoadEveryPageAndShowTheCurrentLevel)
         loadAll();
         EXPECT_EQ(map->getLoadedPages(), n);
         for (unsigned id : c.ids) EXPECT_TRUE(page(id)) << "room " << id;
+        // Once all are there, bubbles rise from the bottom page.
+        EXPECT_TRUE(node(map->getPageHolder(0), "paopao")) << n;
+        EXPECT_FALSE(button(current, 0));
 
         engine::ui::Button* shown = button(current, c.level);
         ASSERT_TRUE(shown) << n;
