@@ -14,6 +14,7 @@
 #include "Game/View/GameBaseLayer.h"
 #include "Game/View/GameEvents.h"
 #include "Game/View/GameLoadingLayer.h"
+#include "Game/View/GameRoomLayer.h"
 #include "Game/View/MessageBoxLayer.h"
 #include "Game/View/ResourceLoadingLayer.h"
 #include "Main/GameManager.h"
@@ -54,8 +55,8 @@ ErrorBox errorBoxFor(int code) {
 
 bool requestPending() { return NetworkManager::hasInstance() && NetworkManager::getInstance()->hasPendingRequests(); }
 
-// Until the map and room screens land, the scene shows empty screens under their names, which
-// take each other's place as the real ones will.
+// Until the map screen lands, the scene shows an empty screen under its name, which the room
+// takes the place of as the real one will.
 GameBaseLayer* makeScreen(const char* name) {
     auto* layer = new (std::nothrow) GameBaseLayer();
     if (!layer || !layer->init()) {
@@ -221,7 +222,7 @@ void GameScene::displayRoomLayer(unsigned roomId, unsigned focusLevel) {
     ZLOGD("GameScene: room %u, focus level %u", roomId, focusLevel);
     GameControl::getInstance()->openedRoomId = roomId;
     if (engine::Node* map = getChildByName(kMapLayerName)) map->removeFromParent();
-    if (GameBaseLayer* room = makeScreen(kRoomLayerName)) addChild(room, 0, kRoomLayerName);
+    if (GameRoomLayer* room = GameRoomLayer::create(roomId, focusLevel)) addChild(room, 0, kRoomLayerName);
 }
 
 void GameScene::onRoomInfo(void* widgetRow) {
