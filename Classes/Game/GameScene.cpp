@@ -14,6 +14,7 @@
 #include "Game/View/GameBaseLayer.h"
 #include "Game/View/GameEvents.h"
 #include "Game/View/GameLoadingLayer.h"
+#include "Game/View/GameMapLayer.h"
 #include "Game/View/GameRoomLayer.h"
 #include "Game/View/MessageBoxLayer.h"
 #include "Game/View/ResourceLoadingLayer.h"
@@ -54,19 +55,6 @@ ErrorBox errorBoxFor(int code) {
 }
 
 bool requestPending() { return NetworkManager::hasInstance() && NetworkManager::getInstance()->hasPendingRequests(); }
-
-// Until the map screen lands, the scene shows an empty screen under its name, which the room
-// takes the place of as the real one will.
-GameBaseLayer* makeScreen(const char* name) {
-    auto* layer = new (std::nothrow) GameBaseLayer();
-    if (!layer || !layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    layer->setName(name);
-    return layer;
-}
 
 } // namespace
 
@@ -213,7 +201,7 @@ void GameScene::displayMapLayer() {
     if (getChildByName(kMapLayerName)) return;
     SoundManager::stopAllEffect();
     if (engine::Node* room = getChildByName(kRoomLayerName)) room->removeFromParent();
-    if (GameBaseLayer* map = makeScreen(kMapLayerName)) addChild(map, 0, kMapLayerName);
+    if (GameMapLayer* map = GameMapLayer::create()) addChild(map, 0, kMapLayerName);
 }
 
 void GameScene::displayRoomLayer(unsigned roomId, unsigned focusLevel) {
