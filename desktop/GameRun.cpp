@@ -10,6 +10,7 @@
 
 #include "DesktopHost.h"
 #include "GameRunMap.h"
+#include "GameRunRoom.h"
 #include "Options.h"
 #include "SampleServer.h"
 #include "Trace.h"
@@ -47,6 +48,12 @@ public:
              [this] {
                  if (!_tappedLevel) _tappedLevel = gamemap::tapCurrentLevel();
                  return _tappedLevel && shown("GameRoomLayer");
+             }},
+            {"the current room with its widgets", [this] {
+                 std::string what;
+                 if (!_room.reached(what)) return false;
+                 Trace::line("room", "%s", what.c_str());
+                 return true;
              }},
         };
     }
@@ -147,6 +154,7 @@ private:
     DesktopHost& _host;
     SampleServer* _server;
     std::vector<Step> _script;
+    RoomVisit _room;
     std::size_t _next = 0;
     std::set<std::string> _shown;
     std::string _failure;

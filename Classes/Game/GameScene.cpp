@@ -15,6 +15,7 @@
 #include "Game/View/GameEvents.h"
 #include "Game/View/GameLoadingLayer.h"
 #include "Game/View/GameMapLayer.h"
+#include "Game/View/GameRoomLayer.h"
 #include "Game/View/MessageBoxLayer.h"
 #include "Game/View/ResourceLoadingLayer.h"
 #include "Main/GameManager.h"
@@ -54,19 +55,6 @@ ErrorBox errorBoxFor(int code) {
 }
 
 bool requestPending() { return NetworkManager::hasInstance() && NetworkManager::getInstance()->hasPendingRequests(); }
-
-// Until the room screen lands, the scene shows an empty screen under its name, which takes the
-// map's place as the real one will.
-GameBaseLayer* makeScreen(const char* name) {
-    auto* layer = new (std::nothrow) GameBaseLayer();
-    if (!layer || !layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    layer->setName(name);
-    return layer;
-}
 
 } // namespace
 
@@ -222,7 +210,7 @@ void GameScene::displayRoomLayer(unsigned roomId, unsigned focusLevel) {
     ZLOGD("GameScene: room %u, focus level %u", roomId, focusLevel);
     GameControl::getInstance()->openedRoomId = roomId;
     if (engine::Node* map = getChildByName(kMapLayerName)) map->removeFromParent();
-    if (GameBaseLayer* room = makeScreen(kRoomLayerName)) addChild(room, 0, kRoomLayerName);
+    if (GameRoomLayer* room = GameRoomLayer::create(roomId, focusLevel)) addChild(room, 0, kRoomLayerName);
 }
 
 void GameScene::onRoomInfo(void* widgetRow) {
