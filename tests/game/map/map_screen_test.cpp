@@ -34,7 +34,8 @@ TEST_F(MapScreenTest, MapsOfAnyNumberOfRoomsLoadEveryPageAndShowTheCurrentLevel)
                  {{1, 2}, 7},
                  {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 38},
                  {{5, 9}, 4},
-                 {{3, 1, 2}, 12}};
+                 {{3, 1, 2}, 12},
+                 {{1, 40, 2}, 12}};  // room 40 has no page layout: an empty page keeps its place
     for (const Case& c : cases) {
         const int n = static_cast<int>(c.ids.size());
         useMap(c.ids, c.level);
