@@ -21,6 +21,7 @@ namespace {
 class MapFlowTest : public MapTest {
 protected:
     std::size_t boxes(const char* name) { return named(map->getPageHolder(1), name).size(); }
+    std::string scratchFile() { return writablePath() + "secret.png"; }
 };
 
 } // namespace
@@ -195,4 +196,15 @@ TEST_F(MapFlowTest, TheStoryButtonShowsBothPagesAndItsEventsTurnAndCloseThem) {
     // Nothing left to show page 2 later.
     step(40.f);
     EXPECT_FALSE(map->getStoryLayer());
+}
+
+TEST_F(MapFlowTest, AnActivityPictureThatIsNoWebAddressIsNotFetched) {
+    useMap({1, 2, 3}, 7);
+    testsupport::writeFile(scratchFile(), "local secret");
+    server.json("/popupActivity/getPopupActivityEntryList.json", 200,
+                nlohmann::json::array({{{"id", 4}, {"imageUrl", "file://" + scratchFile()}}}));
+    ASSERT_TRUE(openMap());
+    settle(1);
+    EXPECT_FALSE(node(map, "ad_activity_layout")->getChildByName(GameMapLayer::kActivityName));
+    EXPECT_FALSE(engine::FileUtils::getInstance()->isDirectoryExist(engine::FileUtils::getInstance()->getWritablePath() + "AD"));
 }
