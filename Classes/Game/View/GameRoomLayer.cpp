@@ -381,7 +381,6 @@ void GameRoomLayer::onWidgetTouchBegan(PuzzleGameWidget* widget) {
     const unsigned id = widgetIdOf(widget);
     if (game->longPressActive || !id) return;
     if (widgetLevel(id) >= game->currentLevel || root->getChildByName(kPuzzlePopup)) return;
-    pressedWidget = widget;
     unschedule(kLongStartKey);
     unschedule(kLongPlayKey);
     scheduleOnce([this, widget](float) { startLongPress(widget); }, 0.3f, kLongStartKey);
@@ -428,7 +427,6 @@ void GameRoomLayer::endLongPress() {
     longPressSoundId = 0;
     if (longPressParticle) longPressParticle->removeFromParent();
     longPressParticle = nullptr;
-    pressedWidget = nullptr;
 }
 
 void GameRoomLayer::onWidgetTouchEnded(PuzzleGameWidget* widget) {

@@ -344,7 +344,9 @@ TEST_F(RoomLayerTest, TheBookHintFollowsItsPayload) {
         ASSERT_TRUE(box);
         auto* tip = dynamic_cast<engine::ui::Text*>(seek(box, "tips_label"));
         ASSERT_TRUE(tip);
-        if (c.text) EXPECT_EQ(tip->getString(), zuvo::GameDataManager::getInstance()->getLocalString(c.text));
+        if (c.text) {
+            EXPECT_EQ(tip->getString(), zuvo::GameDataManager::getInstance()->getLocalString(c.text));
+        }
         box->removeFromParent();
     }
 }
