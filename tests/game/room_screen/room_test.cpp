@@ -225,6 +225,32 @@ TEST_F(RoomLayerTest, TheWidgetInProgressOpensItsPuzzleAndComesBackOnClose) {
     EXPECT_FLOAT_EQ(node->getScale(), scale);
 }
 
+TEST_F(RoomLayerTest, EventsOpenTheCurrentPuzzleAndOneMembershipOffer) {
+    ProbeRoom* layer = quietRoom2();
+    ASSERT_TRUE(layer);
+    director()->getEventDispatcher()->dispatchCustomEvent("kOpenWidgetPopLayer");
+    EXPECT_EQ(layer->puzzles, 1);
+    EXPECT_EQ(layer->opened, layer->getWidget(2021));
+    for (int i = 0; i < 2; ++i) director()->getEventDispatcher()->dispatchCustomEvent("kShowGameBuyVipLayer");
+    int offers = 0;
+    for (engine::Node* child : layer->getRoot()->getChildren()) offers += child->getName() == "GameVipBuyLayer";
+    EXPECT_EQ(offers, 1);
+}
+
+TEST_F(RoomLayerTest, APlacedPieceBuzzesBriefly) {
+    ProbeRoom* layer = quietRoom2();
+    ASSERT_TRUE(layer);
+    const std::size_t stops = host.callsOf("cancelVibrator").size();
+    zuvo::PuzzleGameEventObserver::fireEventDone(room()->getWidgetPiecesModelByWidgetId(2021)->front().get());
+    step(0.45f);
+    EXPECT_TRUE(host.callsOf("vibrator").empty());
+    step(0.1f);
+    EXPECT_EQ(host.callsOf("vibrator").size(), 1u);
+    EXPECT_EQ(host.callsOf("cancelVibrator").size(), stops);
+    step(0.1f);
+    EXPECT_EQ(host.callsOf("cancelVibrator").size(), stops + 1);
+}
+
 TEST_F(RoomLayerTest, ALongPressShowsItsSparkAndEndsWithTheFinger) {
     ProbeRoom* layer = quietRoom2();
     ASSERT_TRUE(layer);
