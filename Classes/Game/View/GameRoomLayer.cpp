@@ -836,16 +836,7 @@ void GameRoomLayer::bookBoxCallback(bool ok) {
 void GameRoomLayer::onEnterTransitionDidFinish() {
     GameBaseLayer::onEnterTransitionDidFinish();
     Interface::getInstance()->track(format("lv_page%d", roomId));
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    engine::Node* map = scene ? scene->getChildByName("GameMapLayer") : nullptr;
-    if (!map) return;
-    map->setVisible(false);
-    scheduleOnce(
-        [](float) {
-            engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-            if (engine::Node* old = running ? running->getChildByName("GameMapLayer") : nullptr) old->removeFromParent();
-        },
-        0.1f, "delayRemoveMapLayer");
+    retireScreen("GameMapLayer", "delayRemoveMapLayer");
 }
 
 void GameRoomLayer::onExit() {

@@ -121,6 +121,17 @@ TEST_F(RoomLayerTest, WidgetsShowWhetherTheyAreDoneInProgressOrLocked) {
     EXPECT_NEAR(largest, scale + 0.08f, 0.01f);
 }
 
+TEST_F(RoomLayerTest, TheRoomHidesTheMapAndRemovesItATenthOfASecondLater) {
+    engine::Node* map = engine::Node::create();
+    scene()->addChild(map, 0, "GameMapLayer");
+    ASSERT_TRUE(quietRoom2());
+    EXPECT_FALSE(map->isVisible());
+    EXPECT_TRUE(scene()->getChildByName("GameMapLayer"));
+    step(0.12f);
+    EXPECT_FALSE(scene()->getChildByName("GameMapLayer"));
+    EXPECT_TRUE(trackedName("lv_page2"));
+}
+
 TEST_F(RoomLayerTest, TheFirstEntryWaitsForTheWalkInAndTheIntroductionBeforeTheBoxes) {
     playAt(7, kRoom, {1, 2, 0, 0, 0});
     store("newRoomGiftBoxNum", 2);
