@@ -100,6 +100,17 @@ TEST_F(EnterRoomTest, TheMapsLevelOpensItsRoomWithItsWidgets) {
     EXPECT_TRUE(reported);
 }
 
+TEST_F(EnterRoomTest, ARoomWithoutItsLayoutLeavesTheChildOnTheMap) {
+    onTheMap();
+    zuvo::GameWidgetProperty row;
+    row.roomId = 11;
+    row.focusLevel = 51;
+    director()->getEventDispatcher()->dispatchCustomEvent(zuvo::GameWidgetControl::kRoomInfoTag, &row);
+    frames(2);
+    EXPECT_TRUE(child(GameScene::kMapLayerName));
+    EXPECT_FALSE(child(GameScene::kRoomLayerName));
+}
+
 TEST_F(EnterRoomTest, TheReturnButtonGoesBackToTheMap) {
     onTheMap();
     tapLevel(2, 7);
