@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DesktopHost.h"
+#include "GameRunPuzzle.h"
 #include "GameRunRoom.h"
 #include "Options.h"
 #include "SampleServer.h"
@@ -49,6 +50,9 @@ public:
                  Trace::line("room", "%s", what.c_str());
                  return true;
              }},
+            {"the current level's widget puzzle open", [] { return openWidgetPuzzle(); }},
+            {"every piece dragged to its place", [] { return placeEveryPiece(); }},
+            {"the widget completed", [] { return widgetPuzzleCompleted(); }},
         };
     }
 
