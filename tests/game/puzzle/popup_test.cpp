@@ -129,6 +129,60 @@ TEST_F(PopupTest, APieceDraggedToItsSlotIsPlacedAndCommittedOnce) {
     EXPECT_EQ(cancelled.count, 0);
 }
 
+// A pop-up whose board takes any piece on any slot, with the widget tray.
+class AnySlotPopup : public zuvo::PuzzleGamePopupLayer {
+public:
+    explicit AnySlotPopup(zuvo::PuzzleGameWidget* widget) : PuzzleGamePopupLayer(widget, 0, nullptr) {}
+    bool init() override {
+        if (!PuzzleGamePopupLayer::init()) return false;
+        tray = zuvo::WidgetPuzzleContainer::create(widgetId);
+        if (!tray) return false;
+        tray->setDelegate(this);
+        addChild(tray);
+        return true;
+    }
+    ~AnySlotPopup() override {
+        if (tray) tray->setDelegate(nullptr);
+    }
+    zuvo::PuzzleGamePieceContainerBase* getPieceContainer() override { return tray; }
+    zuvo::WidgetPuzzleContainer* tray = nullptr;
+};
+
+// A committed piece moved to another slot stays placed: it is not committed again.
+TEST_F(PopupTest, APlacedPieceMovedToAnotherSlotIsNotCommittedAgain) {
+    openRoomWith(0, {2, 2, 2, 0});
+    roomBoard = showBoard(1, false);
+    auto* any = new AnySlotPopup(roomBoard);
+    ASSERT_TRUE(any->init());
+    any->autorelease();
+    scene()->addChild(any);
+    step(0.6f);
+    commitReply({{"plotId", 1}, {"level", 1}, {"levelStatus", 2}});
+    auto slotOf = [any](const char* name) { return centre(any->getBoard()->getSlot(name)); };
+    auto dragTo = [&](const Vec2& from, const Vec2& target) {
+        touchBegan(from);
+        touchMoved(from + Vec2(0, 8));
+        frames(1);
+        zuvo::PuzzleGamePieceDragging* copy = any->getDraggedPiece();
+        ASSERT_NE(copy, nullptr);
+        const Vec2 finger = from + Vec2(0, 8), goal = finger + (target - centre(copy));
+        for (int i = 1; i <= 4; ++i) {
+            touchMoved(finger + (goal - finger) * (i / 4.0f));
+            frames(1);
+        }
+        touchEnded(goal);
+    };
+    dragTo(any->tray->getCell(10111)->getWorldPosition(), slotOf("piece_10111"));
+    ASSERT_TRUE(heard(done));
+    ASSERT_EQ(commitsSeen(), 1u);
+
+    dragTo(slotOf("piece_10111"), slotOf("piece_10113"));
+    ASSERT_NE(any->getBoard()->getPlacedPiece("piece_10113"), nullptr);
+    EXPECT_EQ(any->getBoard()->getPlacedPiece("piece_10113")->getPieceData()->pieceId, 10111u);
+    waitFor(0.3);
+    EXPECT_EQ(commitsSeen(), 1u);
+}
+
 TEST_F(PopupTest, AMissFliesBackToTheCellAndTheThirdShowsTheHint) {
     open({2, 2, 2, 0});
     auto hintShown = [this] {
