@@ -24,6 +24,7 @@ protected:
         listen(zuvo::kGameNotifyPiecePuzzledCancel, &cancelled);
         listen(zuvo::kGameNotifyPiecePuzzledRevoke, &revoked);
         listen(zuvo::kGameNotifyWidgetPuzzleCompleted, &completed);
+        listen("kZuvoNPCAniPlayEvent", &mascot);
         game()->setGuidanceStep(zuvo::GameControl::kGuidanceDoneStep);
     }
 
@@ -72,7 +73,7 @@ protected:
     }
 
     zuvo::PuzzleGameWidget* roomBoard = nullptr;
-    Heard done, cancelled, revoked, completed;
+    Heard done, cancelled, revoked, completed, mascot;
     int dismissed = 0;
     Vec2 lastFinger;
 };
@@ -320,6 +321,44 @@ TEST_F(PopupTest, TheLastPieceCompletesTheWidgetAndClosesAfterASecond) {
     ASSERT_EQ(completed.count, 1);
     EXPECT_EQ(completed.ints.front(), static_cast<int>(kWidget));
     EXPECT_EQ(scene()->getChildByName("mask"), nullptr);
+    EXPECT_EQ(mascot.ints, std::vector<int>{12}) << "puzzling, and no idle call once a widget was completed";
+}
+
+TEST_F(PopupTest, ClosingWithoutACompletedWidgetSetsTheMascotIdle) {
+    open({2, 2, 2, 0});
+    tap(Vec2(700, 1300));
+    step(0.6f);
+    ASSERT_EQ(popup(), nullptr);
+    EXPECT_EQ(mascot.ints, (std::vector<int>{12, 1}));
+}
+
+TEST_F(PopupTest, TwoTapsOnALockedCellAskForOneBox) {
+    open({2, 2, 2, 0});
+    Heard ask;
+    listen(zuvo::WidgetPuzzlePiece::kAutoOpenGiftBoxEvent, &ask);
+    const Vec2 cell = cellAt(10114);
+    tap(cell);
+    step(0.1f);
+    tap(cell);
+    step(0.6f);
+    EXPECT_EQ(ask.count, 1);
+    EXPECT_NE(popup(), nullptr) << "a tap on the tray is not a tap on the background";
+}
+
+// The tray's done notification moves the first guidance steps on.
+TEST_F(PopupTest, APieceDoneMovesTheGuidanceStep) {
+    open({2, 2, 2, 0});
+    struct Case {
+        unsigned level;
+        int step, after;
+    };
+    const Case cases[] = {{2, 6, 7}, {1, 3, 9}, {2, 8, 9}, {1, 10, 10}, {3, 6, 6}};
+    for (const Case& c : cases) {
+        game()->currentLevel = c.level;
+        game()->setGuidanceStep(c.step);
+        zuvo::PuzzleGameEventObserver::fireEventDone(record(10111).get());
+        EXPECT_EQ(game()->getGuidanceStep(), c.after) << c.level << " " << c.step;
+    }
 }
 
 TEST_F(PopupTest, ABackgroundTapClosesUnlessItMovedOrGuidanceHoldsIt) {
@@ -359,6 +398,8 @@ TEST_F(PopupTest, AGiftWhosePiecesMatchNoCellStillShowsTheBoard) {
     EXPECT_TRUE(popup()->getTray()->isVisible());
     EXPECT_TRUE(popup()->getBoard()->getWidgetNode()->isVisible());
     EXPECT_EQ(openedCalls, 1);
+    tap(Vec2(700, 1300));
+    EXPECT_EQ(popup(), nullptr) << "without a room widget it closes at once";
 }
 
 TEST_F(PopupTest, AGiftPieceFliesIntoItsCellAndShowsTheBoard) {
