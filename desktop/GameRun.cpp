@@ -10,6 +10,7 @@
 
 #include "DesktopHost.h"
 #include "GameRunMap.h"
+#include "GameRunPuzzle.h"
 #include "GameRunRoom.h"
 #include "Options.h"
 #include "SampleServer.h"
@@ -55,6 +56,9 @@ public:
                  Trace::line("room", "%s", what.c_str());
                  return true;
              }},
+            {"the current level's widget puzzle open", [] { return openWidgetPuzzle(); }},
+            {"every piece dragged to its place", [] { return placeEveryPiece(); }},
+            {"the widget completed", [] { return widgetPuzzleCompleted(); }},
         };
     }
 
