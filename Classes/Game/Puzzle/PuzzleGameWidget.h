@@ -76,6 +76,9 @@ public:
     // The piece standing on the slot; null when empty.
     PuzzleGamePieceSprite* getPlacedPiece(const std::string& slotName) const;
     std::size_t getPlacedCount() const { return placedPieces.size(); }
+    const std::map<std::string, std::shared_ptr<PuzzleGamePieceSprite>>& getPlacedPieces() const {
+        return placedPieces;
+    }
 
     // The widget's records, read afresh: a room reply replaces them.
     std::shared_ptr<std::vector<std::shared_ptr<WidgetPuzzlePieceModel>>> getPieceModels() const;
@@ -85,6 +88,8 @@ protected:
     PuzzleGameWidget() = default;
     bool initOnNode(engine::Node* node, unsigned widgetId, unsigned snapMode, bool interactive);
     void initSlots();
+    // The slot node of that name in the widget's layout.
+    engine::Node* findSlot(const std::string& name) const;
     void showFinishedWidget();
 
     // Stands the piece on the slot, in its middle, and lists it there.

@@ -14,6 +14,7 @@
 #include "Game/Data/GameControl.h"
 #include "Game/Data/GameWidgetControl.h"
 #include "Game/Puzzle/PuzzleGameWidget.h"
+#include "Game/Puzzle/WidgetPuzzlePopupLayer.h"
 #include "Game/View/GameEvents.h"
 #include "Game/View/GameRoomUIView.h"
 #include "Game/View/GameVipBuyLayer.h"
@@ -381,7 +382,6 @@ void GameRoomLayer::onWidgetTouchBegan(PuzzleGameWidget* widget) {
     const unsigned id = widgetIdOf(widget);
     if (game->longPressActive || !id) return;
     if (widgetLevel(id) >= game->currentLevel || root->getChildByName(kPuzzlePopup)) return;
-    pressedWidget = widget;
     unschedule(kLongStartKey);
     unschedule(kLongPlayKey);
     scheduleOnce([this, widget](float) { startLongPress(widget); }, 0.3f, kLongStartKey);
@@ -428,7 +428,6 @@ void GameRoomLayer::endLongPress() {
     longPressSoundId = 0;
     if (longPressParticle) longPressParticle->removeFromParent();
     longPressParticle = nullptr;
-    pressedWidget = nullptr;
 }
 
 void GameRoomLayer::onWidgetTouchEnded(PuzzleGameWidget* widget) {
@@ -838,16 +837,7 @@ void GameRoomLayer::bookBoxCallback(bool ok) {
 void GameRoomLayer::onEnterTransitionDidFinish() {
     GameBaseLayer::onEnterTransitionDidFinish();
     Interface::getInstance()->track(format("lv_page%d", roomId));
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    engine::Node* map = scene ? scene->getChildByName("GameMapLayer") : nullptr;
-    if (!map) return;
-    map->setVisible(false);
-    scheduleOnce(
-        [](float) {
-            engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-            if (engine::Node* old = running ? running->getChildByName("GameMapLayer") : nullptr) old->removeFromParent();
-        },
-        0.1f, "delayRemoveMapLayer");
+    retireScreen("GameMapLayer", "delayRemoveMapLayer");
 }
 
 void GameRoomLayer::onExit() {
@@ -1143,14 +1133,15 @@ void GameRoomLayer::showZhiZhiBirdSuccess() {
 
 // Calls into other screens: filled where those screens are built.
 
-bool GameRoomLayer::presentWidgetPuzzle(PuzzleGameWidget*) {
-    // WidgetPuzzlePopupLayer::present opens here, closing through closePopuplayerCallback.
-    return false;
+bool GameRoomLayer::presentWidgetPuzzle(PuzzleGameWidget* widget) {
+    // On the root, where the HUD and the room look for open pop-ups.
+    return WidgetPuzzlePopupLayer::present(root, widget,
+                                           [this](PuzzleGamePopupLayer* popup) { closePopuplayerCallback(popup); });
 }
 
-bool GameRoomLayer::presentWidgetPuzzleWithBox(PuzzleGameWidget*, const PuzzleGiftBoxModel&) {
-    // WidgetPuzzlePopupLayer::present with the box's pieces opens here.
-    return false;
+bool GameRoomLayer::presentWidgetPuzzleWithBox(PuzzleGameWidget* widget, const PuzzleGiftBoxModel& box) {
+    return WidgetPuzzlePopupLayer::present(
+        root, box, widget, [this](PuzzleGamePopupLayer* popup) { closePopuplayerCallback(popup); }, nullptr);
 }
 
 engine::Node* GameRoomLayer::createGiftBoxView() {
