@@ -332,6 +332,15 @@ TEST_F(PopupTest, ClosingWithoutACompletedWidgetSetsTheMascotIdle) {
     EXPECT_EQ(mascot.ints, (std::vector<int>{12, 1}));
 }
 
+TEST_F(PopupTest, APopupTakenAwayDuringItsFlyBackTakesTheMaskAlong) {
+    open({2, 2, 2, 0});
+    tap(Vec2(700, 1300));
+    step(0.2f);
+    ASSERT_NE(scene()->getChildByName("mask"), nullptr);
+    roomBoard->getWidgetNode()->getParent()->removeChild(popup()); // the room leaves mid-flight
+    EXPECT_EQ(scene()->getChildByName("mask"), nullptr);
+}
+
 TEST_F(PopupTest, TwoTapsOnALockedCellAskForOneBox) {
     open({2, 2, 2, 0});
     Heard ask;
