@@ -138,6 +138,18 @@ TEST_F(TaskItemTest, ACachedTaskPictureShowsAtOnceAndAMissingOneIsDownloaded) {
     EXPECT_TRUE(shown);
 }
 
+TEST_F(TaskItemTest, ATabletRowHasItsOwnLayoutAndAsksForALargerIcon) {
+    GameManager::getInstance()->isPad = true;
+    server.on("GET", "/pictures/icon.png", zuvo_test::TestHttpServer::Reply::statusCode(404));
+    json task = taskJson("k", 1);
+    task["icon"] = server.url("/pictures/icon.png");
+    TaskItem* item = row(task);
+    ASSERT_NE(seek(item, "task_item_bg"), nullptr);
+    EXPECT_GT(item->getContentSize().width, 700);
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 1; }));
+    EXPECT_EQ(server.requests()[0].query, "x-oss-process=image//resize,m_fixed,h_110,w_110/format,png");
+}
+
 TEST_F(TaskItemTest, TapsWhileTheVoiceDownloadsPlayItOnceAndTheNextTapStopsIt) {
     json task = taskJson("speak", 1);
     task["voice"] = server.url("/voices/speak.wav");

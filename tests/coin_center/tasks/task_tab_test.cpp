@@ -111,6 +111,14 @@ TEST_F(TaskTabLayerTest, TheWeekBarAndTheEarlierWeeksButtonFollowTheReply) {
         EXPECT_EQ(node("pre_weaks_reward_btn")->isVisible(), c.earlierShown);
         EXPECT_EQ(node("total_tasks_label")->getPosition(), c.earlierShown ? slot0 : slot1);
     }
+    // Tapping the bar: the full bar's sound only when it shows exactly 100.
+    tap(centreOf(node("weak_task_progress")));
+    EXPECT_EQ(played("CLICK_EMPTY_BAR"), 1u);
+    TaskControl::getInstance()->receiveTaskTab({{"progress", week(20, 20)}});
+    layer->updateTaskPanel();
+    tap(centreOf(node("weak_task_progress")));
+    EXPECT_EQ(played("CLICK_FULL_BAR"), 1u);
+    EXPECT_EQ(trackedWith("gold_taskbox_progressbar").size(), 2u);
 }
 
 TEST_F(TaskTabLayerTest, ChestsShowTheirStateAndALockedOneNamesItsTasks) {
