@@ -10,6 +10,7 @@
 #include "App/GameUtils.h"
 #include "App/Interface.h"
 #include "App/ZuvoCoinSound.h"
+#include "CoinCenter/CoinViewHelpers.h"
 #include "CoinCenter/PreWeaksRewardLayer.h"
 #include "CoinCenter/TaskControl.h"
 #include "CoinCenter/TaskItem.h"
@@ -35,6 +36,8 @@ namespace zuvo {
 
 namespace {
 
+using namespace coinview;
+
 constexpr const char* kChestParticle = "animation/particle/particle_lingjiang.plist";
 constexpr const char* kChestParticleName = "gift_box_particle";
 constexpr const char* kTaskMask = "maskPanel";
@@ -42,14 +45,6 @@ constexpr float kRewardPanelSeconds = 0.5f;
 constexpr int kTaskMaskZ = 1000;  // over the panels and their pop-ups
 
 bool isPad() { return GameManager::getInstance()->isPad; }
-
-engine::Node* seek(engine::Node* root, const char* name) {
-    return root ? CommonFunction::TLSeekNodeByName(root, name) : nullptr;
-}
-
-engine::Node* seek(engine::Node* root, const std::string& name) { return seek(root, name.c_str()); }
-
-std::string local(const char* key) { return GameDataManager::getInstance()->getLocalString(key); }
 
 void showIf(engine::Node* node, bool visible) {
     if (node) node->setVisible(visible);
