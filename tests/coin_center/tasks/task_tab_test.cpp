@@ -249,7 +249,8 @@ TEST_F(TaskTabLayerTest, TheEarlierWeeksRewardHidesItsButtonAndAChestRewardOpens
     auto* popup = dynamic_cast<PreWeaksRewardLayer*>(seek(layer, "PreWeaksRewardLayer"));
     ASSERT_NE(popup, nullptr);
     const std::string second = dynamic_cast<engine::ui::Text*>(seek(popup, "message_content_2"))->getString();
-    EXPECT_NE(second.find("0"), std::string::npos);
+    EXPECT_EQ(second, GameDataManager::getInstance()->getLocalString("ZUVO_CENTER_PRE_PRE_WEAK_REWARD") + "0" +
+                          GameDataManager::getInstance()->getLocalString("ZUVO_COIN"));
     server.json("/coin/task/daily/progress/receive.json", 200, {{"coin", 7}, {"multiple", 1}});
     tap(centreOf(seek(popup, "confirm_btn")));
     ASSERT_TRUE(awaitOnce("getPreWeakRewardTag"));
