@@ -245,7 +245,7 @@ TEST_F(TaskItemTest, TheButtonClaimsAReadyRewardOrFollowsTheTaskLink) {
     TaskItem* stale = row(taskJson("old", 2));
     TaskControl::getInstance()->receiveTaskTab({{"daily", json::array()}});
     tap(centreOf(stale->getRewardButton()));
-    frames(2);
+    waitFor(0.3);  // time enough for a request to reach the server
     EXPECT_EQ(server.requestCount(), 1u);
     EXPECT_TRUE(trackedWith("gold_task_done_button").empty());
 }
