@@ -8,6 +8,7 @@
 #include "coin_center/tasks/TaskTabTest.h"
 #include "effects/ParticleSystem.h"
 #include "events/EventDispatcher.h"
+#include "scene/GLView.h"
 #include "ui/Button.h"
 #include "ui/ListView.h"
 #include "ui/LoadingBar.h"
@@ -119,6 +120,14 @@ TEST_F(TaskTabLayerTest, TheWeekBarAndTheEarlierWeeksButtonFollowTheReply) {
     tap(centreOf(node("weak_task_progress")));
     EXPECT_EQ(played("CLICK_FULL_BAR"), 1u);
     EXPECT_EQ(trackedWith("gold_taskbox_progressbar").size(), 2u);
+}
+
+TEST_F(TaskTabLayerTest, OnATallerPhoneTheListKeepsTheHeightTheDesignMeant) {
+    director()->getOpenGLView()->setFrameSize(1080, 2340);
+    ASSERT_NE(open({{"daily", tasks(2)}}), nullptr);
+    const float factor = (2340.0f * 750 / 1080) / 1334;
+    EXPECT_NEAR(list()->getContentSize().height, 820 * factor, 0.5f);
+    EXPECT_FLOAT_EQ(list()->getContentSize().width, 750);
 }
 
 TEST_F(TaskTabLayerTest, ChestsShowTheirStateAndALockedOneNamesItsTasks) {
