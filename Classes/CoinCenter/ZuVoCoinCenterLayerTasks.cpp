@@ -278,7 +278,9 @@ void ZuVoCoinCenterLayer::showVipBuyLayer() {
     if (VipBuyLayer* layer = VipBuyLayer::create()) addChild(layer);
 }
 
-// Brings the raised panel down before a reward plays; `then` runs once it is down.
+// Brings the raised panel down before a reward plays; `then` runs once it is down. The step
+// after the move is the layer's own action: a later move of the panel stops the panel's
+// actions, and the reward must still play.
 void ZuVoCoinCenterLayer::lowerPanelThen(const std::function<void()>& then) {
     if (!isPanelUp || !_listPanel) {
         then();
@@ -286,12 +288,12 @@ void ZuVoCoinCenterLayer::lowerPanelThen(const std::function<void()>& then) {
     }
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     _listPanel->stopAllActions();
-    _listPanel->runAction(engine::Sequence::create(
-        engine::MoveTo::create(kRewardPanelSeconds, engine::Vec2(0.5f * win.width, 0.5f * win.height)),
-        engine::CallFunc::create([this, then] {
-            isPanelUp = false;
-            then();
-        })));
+    _listPanel->runAction(
+        engine::MoveTo::create(kRewardPanelSeconds, engine::Vec2(0.5f * win.width, 0.5f * win.height)));
+    runAction(engine::Sequence::create(engine::DelayTime::create(kRewardPanelSeconds), engine::CallFunc::create([this, then] {
+        isPanelUp = false;
+        then();
+    })));
 }
 
 void ZuVoCoinCenterLayer::showGetTaskRewardSuccess(TaskCoinsModel* model) {
@@ -336,14 +338,13 @@ void ZuVoCoinCenterLayer::finishTaskReward(const std::string& key) {
         TaskControl::getInstance()->requestTaskInfo();
         return;
     }
-    auto watch = _taskLife.watch();
-    // Taken before the row shrinks to nothing.
+    // Taken before the row shrinks to nothing. The star and the mask wait on the layer, not on
+    // the row, which a task list arriving meanwhile may take away.
     const engine::Vec2 from = convertToNodeSpace(row->convertToWorldSpace(centreOf(row)));
-    row->runAction(engine::Sequence::create(engine::ScaleTo::create(0.5f, 0.0f), engine::CallFunc::create([watch, from] {
-        ZuVoCoinCenterLayer* layer = watch.get();
-        if (!layer) return;
-        layer->flyStarAni(from, layer->weekBarPoint(), TAB_TASK);
-        layer->removeChildByName(kTaskMask);
+    row->runAction(engine::ScaleTo::create(0.5f, 0.0f));
+    runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::CallFunc::create([this, from] {
+        flyStarAni(from, weekBarPoint(), TAB_TASK);
+        removeChildByName(kTaskMask);
     })));
 }
 

@@ -41,7 +41,7 @@ TEST_F(PopupTest, TheEarlierWeeksPopupNamesBothRewardsAndConfirmClaimsThem) {
     tap(centreOf(seek(layer, "confirm_btn")));
     frames(1);
     EXPECT_EQ(world->getChildByName("PreWeaksRewardLayer"), nullptr);
-    ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 1; }));
+    ASSERT_TRUE(await("getPreWeakRewardTag"));  // the reply is in: no loading overlay over the next pop-up
     EXPECT_EQ(server.requests()[0].path, "/coin/task/daily/progress/receive.json");
     EXPECT_EQ(server.requests()[0].query, "level=0");
     EXPECT_EQ(played("BTN_CLICK"), 1u);

@@ -210,7 +210,7 @@ TEST_F(TaskItemTest, TheButtonClaimsAReadyRewardOrFollowsTheTaskLink) {
     server.json("/coin/task/daily/receive.json", 200, {{"coin", 30}, {"multiple", 1}});
     TaskItem* ready = row(taskJson("ready", 2));
     tap(centreOf(ready->getRewardButton()));
-    ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 1; }));
+    ASSERT_TRUE(await("getTaskRewardTag"));  // the reply is in: no loading overlay over the next taps
     EXPECT_EQ(server.requests()[0].path, "/coin/task/daily/receive.json");
     EXPECT_EQ(server.requests()[0].query, "taskKey=ready");
     EXPECT_EQ(trackedWith("gold_task_done_button"), (std::vector<std::string>{"task_id=ready&"}));

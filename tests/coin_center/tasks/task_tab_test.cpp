@@ -249,6 +249,29 @@ TEST_F(TaskTabLayerTest, ATaskRewardEndsAlsoWithoutItsRowOrWithoutTheGarden) {
     EXPECT_EQ(layer->getChildByName("weekRewardMask"), nullptr);
 }
 
+TEST_F(TaskTabLayerTest, ARewardEndsEvenWhenTheListOrThePanelChangesOnTheWay) {
+    ASSERT_NE(open({{"daily", json::array({taskJson("a", 2), taskJson("b", 2)})}}), nullptr);
+    seek(layer, "zuvo_coin_layer")->removeAllChildren();  // no flight: the row shrinks at once
+    frames(1);
+    setBalance(0);
+    // The task list comes again while the row shrinks.
+    post("getTaskRewardTag", TaskCoinsModel::create("a", 4));
+    step(0.2f);
+    layer->refreshTaskListView();
+    step(0.5f);
+    EXPECT_EQ(balance(), 4u);
+    EXPECT_EQ(layer->getChildByName("maskPanel"), nullptr);
+
+    // The panel is moved again while it comes down for the reward.
+    raisePanel();
+    post("getTaskRewardTag", TaskCoinsModel::create("b", 6));
+    step(0.2f);
+    layer->upListPanel();
+    step(1.5f);
+    EXPECT_EQ(balance(), 10u);
+    EXPECT_EQ(layer->getChildByName("maskPanel"), nullptr);
+}
+
 TEST_F(TaskTabLayerTest, TheEarlierWeeksRewardHidesItsButtonAndAChestRewardOpensTheChest) {
     json progress = week(6, 20, {chest(1, 5, 2)}, {7});
     ASSERT_NE(open({{"progress", progress}, {"daily", tasks(1)}}), nullptr);
