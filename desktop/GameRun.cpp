@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "DesktopHost.h"
+#include "GameRunMap.h"
+#include "GameRunPuzzle.h"
+#include "GameRunRoom.h"
 #include "Options.h"
 #include "SampleServer.h"
 #include "Trace.h"
@@ -41,6 +44,21 @@ public:
         _script = {
             {"the loading screen", [this] { return shown("ResourceLoadingLayer"); }},
             {"the map", [this] { return shown("GameMapLayer") && !shown("ResourceLoadingLayer"); }},
+            {"the map on the current room", [] { return gamemap::onCurrentRoom(); }},
+            {"the room of the current level",
+             [this] {
+                 if (!_tappedLevel) _tappedLevel = gamemap::tapCurrentLevel();
+                 return _tappedLevel && shown("GameRoomLayer");
+             }},
+            {"the current room with its widgets", [this] {
+                 std::string what;
+                 if (!gameroom::showsWidgets(what)) return false;
+                 Trace::line("room", "%s", what.c_str());
+                 return true;
+             }},
+            {"the current level's widget puzzle open", [] { return openWidgetPuzzle(); }},
+            {"every piece dragged to its place", [] { return placeEveryPiece(); }},
+            {"the widget completed", [] { return widgetPuzzleCompleted(); }},
         };
     }
 
@@ -144,6 +162,7 @@ private:
     std::set<std::string> _shown;
     std::string _failure;
     WallClockPacer _pacer;
+    bool _tappedLevel = false;
 };
 
 } // namespace
