@@ -6,18 +6,13 @@
 
 #include "App/CommonFunction.h"
 #include "App/Interface.h"
+#include "CoinCenter/CoinImageView.h"
 #include "CoinCenter/ExchangeMedalControl.h"
 #include "Main/GameManager.h"
-#include "Network/ImageDownLoad.h"
 #include "effects/ParticleSystem.h"
-#include "events/EventDispatcher.h"
-#include "events/EventListener.h"
-#include "files/FileUtils.h"
-#include "scene/Director.h"
 #include "ui/ImageView.h"
 #include "ui/Text.h"
 #include "ui/layout/LayoutLoader.h"
-#include "visual/Sprite.h"
 
 namespace zuvo {
 
@@ -30,8 +25,6 @@ engine::Node* seek(engine::Node* root, const char* name) {
 void setText(engine::Node* node, const std::string& text) {
     if (auto* label = dynamic_cast<engine::ui::Text*>(node)) label->setString(text);
 }
-
-bool exists(const std::string& path) { return !path.empty() && engine::FileUtils::getInstance()->isFileExist(path); }
 
 engine::Vec2 centreOf(const engine::Node* node) {
     const engine::Size size = node->getContentSize();
@@ -98,7 +91,7 @@ void ExchangeItem::showPicture(engine::Node* slot, const IPMedalItemInfo& medal)
     engine::Node* placeholder = seek(slot, "medal_image");
     if (!placeholder) return;
     placeholder->setVisible(false);
-    auto* view = engine::ui::ImageView::create("view/image/medal_placeholder.png");
+    CoinImageView* view = CoinImageView::create("view/image/medal_placeholder.png");
     if (!view) return;
     // The picture fills the slot's place whatever size it comes in.
     view->ignoreContentAdaptWithSize(false);
@@ -111,18 +104,8 @@ void ExchangeItem::showPicture(engine::Node* slot, const IPMedalItemInfo& medal)
 
     // No picture URL: the placeholder stays and nothing is fetched.
     const std::string path = medalPictureCachePath(medal.medalId, medal.gainImg);
-    if (path.empty()) return;
-    if (exists(path)) {
-        view->loadTexture(path);
-        if (view->getImageRenderer() && view->getImageRenderer()->getTexture()) return;
-    }
-    const std::string event = medalImageEvent(medal.medalId);
-    // Bound to the view: a row that is gone hears nothing.
-    auto* listener = engine::EventListenerCustom::create(event, [view, path](engine::EventCustom*) {
-        if (exists(path)) view->loadTexture(path);
-    });
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, view);
-    ImageDownLoad::getInstance()->downloadImage(medalPictureUrl(medal.gainImg), path, event);
+    if (path.empty() || view->showLocal(path)) return;
+    view->downloadImage(medalPictureUrl(medal.gainImg), path, medalImageEvent(medal.medalId));
 }
 
 void ExchangeItem::addParticle(engine::Node* slot, unsigned categoryId) {
