@@ -1,5 +1,5 @@
 #pragma once
-// The exchange tab's fixture: the coin-centre fixture with medals and pictures on loopback.
+// The exchange tab's fixture: the garden's physics scene with medals and pictures on loopback.
 #include <fstream>
 #include <string>
 #include <vector>
@@ -8,7 +8,7 @@
 #include "App/MedalRecords.h"
 #include "CoinCenter/ExchangeMedalControl.h"
 #include "Network/ImageDownLoad.h"
-#include "coin_center/CoinTest.h"
+#include "coin_center/GardenTest.h"
 #include "effects/ParticleSystem.h"
 #include "ui/ImageView.h"
 
@@ -27,11 +27,11 @@ inline int particlesUnder(engine::Node* node) {
     return n;
 }
 
-class ExchangeTabTest : public cointest::CoinTest {
+class ExchangeTabTest : public cointest::GardenTest {
 protected:
     void teardownSingletons() override {
         zuvo::ImageDownLoad::purgeInstance();
-        CoinTest::teardownSingletons();
+        GardenTest::teardownSingletons();
     }
     // A medal of the list reply; its gained picture is served by the loopback server.
     nlohmann::json medal(unsigned id, int price = 30, unsigned gained = 0) {

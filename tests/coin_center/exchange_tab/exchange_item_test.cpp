@@ -30,7 +30,7 @@ protected:
         ExchangeItem* item = ExchangeItem::create(&control->medalRowMap.at(control->getMedalIndexByMedalId(medalId)));
         if (!item) return nullptr;
         item->setPosition(engine::Vec2(25, 500));
-        scene()->addChild(item);
+        world->addChild(item);
         return item;
     }
     engine::Node* slot(ExchangeItem* item, int i) { return find(item, ("exchange_item_bg_" + std::to_string(i)).c_str()); }

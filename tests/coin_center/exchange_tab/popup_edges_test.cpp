@@ -50,7 +50,7 @@ TEST_F(PopupEdgeTest, ABuyPopupWithoutItsLockShowsAtOnceAndStillExchanges) {
     MedalBuyLayer* layer = MedalBuyLayer::create(m);
     ASSERT_NE(layer, nullptr);
     layer->retain();
-    scene()->addChild(layer, 100);
+    world->addChild(layer, 100);
     EXPECT_EQ(find(layer, "message_box_bg")->getOpacity(), 255);
     EXPECT_TRUE(dynamic_cast<engine::ui::Widget*>(find(layer, "mask"))->isTouchEnabled());
 
@@ -69,7 +69,7 @@ TEST_F(PopupEdgeTest, AFreeMedalWithoutRulesShowsNoProgress) {
     ExchangeMedalControl::getInstance()->setCurIPMedalDatailInfo(m);
     MedalShowLayer* layer = MedalShowLayer::create(m, true, true);
     ASSERT_NE(layer, nullptr);
-    scene()->addChild(layer, 100);
+    world->addChild(layer, 100);
     EXPECT_FALSE(find(layer, "medal_progress_bg")->isVisible());
     EXPECT_FALSE(find(layer, "medal_festival_sprite")->isVisible());
     step(1.2f);
