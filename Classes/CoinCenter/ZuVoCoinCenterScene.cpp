@@ -72,6 +72,7 @@ bool ZuVoCoinCenterScene::init() {
             ZuVoCoinCenterLayer::runReturnPath();
         });
         addChild(back, 10);
+        _returnButton = back;
     }
     displayLayer();
     return true;

@@ -31,6 +31,7 @@ public:
     void onRequestError(int code);
 
     ZuVoCoinCenterLayer* getMainLayer() const { return _layer; }
+    engine::Node* getReturnButton() const { return _returnButton; }
 
 protected:
     ZuVoCoinCenterScene();
@@ -41,6 +42,7 @@ private:
 
     long long _constructedAt = 0;
     ZuVoCoinCenterLayer* _layer = nullptr;
+    engine::Node* _returnButton = nullptr;
     engine::EventListenerCustom* _errorListener = nullptr;
 };
 
