@@ -42,6 +42,8 @@ protected:
         server.json("/coin/task/bubble/list.json", 200, {{"maxCoin", 5}, {"currentTime", 1000}, {"bubble", json::array()}});
         server.json("/coin/task/daily/info.json", 200, json::object());
         server.json("/ipmedal/getIPMedalLevelList.json", 200, {{"userNumber", 0}, {"ipMedalLevelInfoVOList", levels(0)}});
+        listen("GetIPAllMedalInfoByIdListTag", &listed);
+        listen("showExchangeMedalSuccess", &succeeded);
     }
     void teardownSingletons() override {
         GameDataManager::getInstance()->setZuVoCenterGlobalTabData(0);
@@ -75,13 +77,25 @@ protected:
     // The layer on stage; with the host's tab 2 its first requests load the exchange tab.
     ZuVoCoinCenterLayer* open(short hostTab) {
         GameDataManager::getInstance()->setZuVoCenterGlobalTabData(hostTab);
-        Heard listed;
-        listen("GetIPAllMedalInfoByIdListTag", &listed);
+        listed.count = 0;
         ZuVoCoinCenterLayer* layer = ZuVoCoinCenterLayer::create();
         EXPECT_NE(layer, nullptr);
         if (!layer) return nullptr;
         world->addChild(layer);
-        if (hostTab == 2) EXPECT_TRUE(waitUntil([&] { return listed.count > 0; }));
+        ZuVoCoinCenterControl* visit = ZuVoCoinCenterControl::getInstance();
+        if (hostTab == 2 || (visit->pushedOverScene && visit->curExchangeMedalId != 0))
+            EXPECT_TRUE(waitUntil([&] { return listed.count > 0; }));
+        else  // the task tab follows its reply
+            EXPECT_TRUE(waitUntil([this] {
+                return requestsTo("/coin/task/daily/info.json") > 0 &&
+                       !NetworkManager::getInstance()->isPending("requestEveryDayTaskTag");
+            }));
+        // The loading overlay is up while a request is pending, and takes the touches.
+        EXPECT_TRUE(waitUntil([this] {
+            auto* net = NetworkManager::getInstance();
+            return requestsTo("/coin/task/bubble/list.json") > 0 && !net->isPending("requestBubbleData") &&
+                   !net->isPending("requestMainPageDataMsg") && !net->isPending("requestIPMedalGiftTag");
+        }));
         return layer;
     }
     // A new medal list arrives as its reply brings it.
@@ -105,6 +119,10 @@ protected:
         tap(node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2)));
     }
     engine::Node* child(engine::Node* parent, const char* name) { return parent->getChildByName(name); }
+
+    // Members: they live as long as the dispatcher's listeners.
+    Heard listed;
+    Heard succeeded;
 };
 
 } // namespace
@@ -140,6 +158,7 @@ TEST_F(ExchangeLayerTest, TheListFillsTwoRowsAtOnceThenOneAFrame) {
 TEST_F(ExchangeLayerTest, ChestsSitAtTheirShareOfTheBarAndCallForClaiming) {
     ZuVoCoinCenterLayer* layer = open(0);
     ASSERT_NE(layer, nullptr);
+    layer->initTabStatus(2);
     ExchangeMedalModel& model = ExchangeMedalControl::getInstance()->exchangeMedalModel;
     readExchangeModel(json{{"userNumber", 10}, {"ipMedalLevelInfoVOList", levels(2)}}, model);
     director()->getEventDispatcher()->dispatchCustomEvent("requestIPMedalGiftTag");
@@ -166,10 +185,11 @@ TEST_F(ExchangeLayerTest, ChestsSitAtTheirShareOfTheBarAndCallForClaiming) {
     EXPECT_FALSE(chest(2, false)->isVisible());
     EXPECT_TRUE(chest(2, true)->isVisible());
     EXPECT_TRUE(chest(3, false)->isVisible());
-    step(0.2f);
+    step(0.1f);
+    EXPECT_NEAR(chest(3, false)->getRotation(), -5.0f, 0.5);
+    step(0.1f);
     EXPECT_NEAR(chest(1, false)->getScale(), 1.1f, 0.02);
     EXPECT_NEAR(chest(3, false)->getScale(), 1.0f, 0.001);
-    EXPECT_NE(chest(3, false)->getRotation(), 0.0f);
     EXPECT_NEAR(chest(2, true)->getScale(), 1.0f, 0.001);
 
     // A refresh does not stack the animations.
@@ -252,13 +272,10 @@ TEST_F(ExchangeLayerTest, ATargetFromAnotherModuleOpensTheTabEvenWithTheTaskTabC
     serveMedals({2});
     ZuVoCoinCenterControl::getInstance()->pushedOverScene = true;
     ZuVoCoinCenterControl::getInstance()->setCurExchangeMedalId(102);
-    Heard listed;
-    listen("GetIPAllMedalInfoByIdListTag", &listed);
-    ZuVoCoinCenterLayer* layer = open(1);
-    ASSERT_NE(layer, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return listed.count > 0; }));
     // The detail was not left by a showcase: it is asked for, and its reply opens the pop-up.
     server.json("/medal/getMedalDetail.json", 200, medal(102));
+    ZuVoCoinCenterLayer* layer = open(1);
+    ASSERT_NE(layer, nullptr);
     ASSERT_TRUE(waitUntil([&] { return child(layer, "MedalBuyLayer") != nullptr; }));
     EXPECT_EQ(lastQueryOf("/medal/getMedalDetail.json"), "medalId=102");
 }
@@ -275,7 +292,6 @@ TEST_F(ExchangeLayerTest, AnExchangeThroughTheTabNeedsThePrice) {
         server.json("/ipmedal/exchangeMedal.json", 200, json::object());
         ZuVoCoinCenterLayer* layer = open(2);
         ASSERT_NE(layer, nullptr);
-        ASSERT_TRUE(waitUntil([&] { return !NetworkManager::getInstance()->isPending("requestMainPageDataMsg"); }));
         setBalance(c.coins);
         auto* row = dynamic_cast<ExchangeItem*>(list(layer)->getItem(0));
         ASSERT_NE(row, nullptr);
@@ -286,8 +302,7 @@ TEST_F(ExchangeLayerTest, AnExchangeThroughTheTabNeedsThePrice) {
         auto* buy = static_cast<MedalBuyLayer*>(child(layer, "MedalBuyLayer"));
         step(1.6f);  // the lock closes and the box fades in
         const std::size_t before = requestsTo("/ipmedal/exchangeMedal.json");
-        Heard success;
-        listen("showExchangeMedalSuccess", &success);
+        succeeded = Heard();
         tapNode(find(buy, "confirm_btn"));
         if (!c.exchanges) {
             waitFor(0.3);
@@ -300,8 +315,8 @@ TEST_F(ExchangeLayerTest, AnExchangeThroughTheTabNeedsThePrice) {
         }
         // The owned medal's detail opens its showcase.
         server.json("/medal/getMedalDetail.json", 200, medal(101, 30, 1));
-        ASSERT_TRUE(waitUntil([&] { return success.count > 0; }));
-        EXPECT_EQ(success.ints, std::vector<int>{101});
+        ASSERT_TRUE(waitUntil([&] { return succeeded.count > 0; }));
+        EXPECT_EQ(succeeded.ints, std::vector<int>{101});
         EXPECT_EQ(requestsTo("/ipmedal/exchangeMedal.json") - before, 1u);
         EXPECT_EQ(balance(), 0u);
         EXPECT_EQ(child(layer, "MedalBuyLayer"), nullptr);
