@@ -329,3 +329,41 @@ TEST_F(ExchangeLayerTest, AnExchangeThroughTheTabNeedsThePrice) {
         layer->removeFromParent();
     }
 }
+
+TEST_F(ExchangeLayerTest, TheListScrollsOnlyWhileThePanelIsUp) {
+    serveMedals({4, 6, 2, 8});
+    ZuVoCoinCenterLayer* layer = open(2);
+    ASSERT_NE(layer, nullptr);
+    frames(10);
+    engine::ui::ListView* medals = list(layer);
+    ASSERT_EQ(medals->getItemsCount(), 10u);
+    const engine::Size size = medals->getContentSize();
+    auto dragList = [&](float dy) {
+        const engine::Vec2 at = medals->convertToWorldSpace(engine::Vec2(size.width / 2, size.height - 60));
+        touchBegan(at);
+        for (int i = 1; i <= 4; ++i) {
+            frames(1);
+            touchMoved(at + engine::Vec2(0, dy * i / 4));
+        }
+        touchEnded(at + engine::Vec2(0, dy));
+    };
+    // Down: a drag does not scroll, the list stays at its category's first row.
+    dragList(200);
+    step(0.6f);
+    EXPECT_FALSE(layer->getIsScrolling());
+    EXPECT_NEAR(medals->getScrolledPercentVertical(), 0.0f, 0.01);
+    EXPECT_EQ(selectedBoxes(layer), std::vector<int>{1});
+
+    // Up: it scrolls, and a pull down at the very top brings the panel down.
+    layer->upListPanel();
+    step(0.3f);
+    ASSERT_TRUE(layer->getIsPanelUp());
+    dragList(400);
+    step(1.0f);
+    EXPECT_GT(medals->getScrolledPercentVertical(), 0.0f);
+    EXPECT_FALSE(layer->getIsScrolling());
+    medals->jumpToTop();
+    dragList(-100);
+    step(0.5f);
+    EXPECT_FALSE(layer->getIsPanelUp());
+}
