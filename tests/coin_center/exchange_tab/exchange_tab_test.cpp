@@ -367,3 +367,19 @@ TEST_F(ExchangeLayerTest, TheListScrollsOnlyWhileThePanelIsUp) {
     step(0.5f);
     EXPECT_FALSE(layer->getIsPanelUp());
 }
+
+TEST_F(ExchangeLayerTest, ACategoryOfAnOddCountEndsWithARowOfOne) {
+    // 3 and 8 medals: rows 0-1 for the first (its third medal alone), rows 2-5 for the second.
+    serveMedals({3, 8});
+    ZuVoCoinCenterLayer* layer = open(2);
+    ASSERT_NE(layer, nullptr);
+    frames(6);
+    ASSERT_EQ(list(layer)->getItemsCount(), 6u);
+    auto* lone = dynamic_cast<ExchangeItem*>(list(layer)->getItem(1));
+    ASSERT_NE(lone, nullptr);
+    EXPECT_NE(lone->getMedalImage(103), nullptr);
+    EXPECT_FALSE(find(lone, "exchange_item_bg_2")->isVisible());
+    tapNode(box(layer, 2));
+    EXPECT_EQ(selectedBoxes(layer), std::vector<int>{2});
+    EXPECT_NEAR(worldTop(list(layer)->getItem(2)), worldTop(list(layer)), 0.5);
+}
