@@ -16,6 +16,7 @@
 #include "CoinCenter/ZuVoCoinCenterScene.h"
 #include "CoinCenter/ZuvoCoinData.h"
 #include "CoinCenter/ZuvoCoinLayer.h"
+#include "CoinRunTasks.h"
 #include "DesktopHost.h"
 #include "Network/NetworkManager.h"
 #include "Options.h"
@@ -79,6 +80,8 @@ public:
              [this] { return !coinexchange::showcase(layer()); }},
             {"the task tab", [this] { return tapTab("task_unselect_btn"); },
              [this] { return layer()->getCurTabType() == zuvo::TAB_TASK && !busy(); }},
+            {"a task reward claimed", [this] { return !busy() && tapReadyTaskReward(layer(), &_taskClaim); },
+             [this] { return !busy() && taskRewardSettled(layer(), _taskClaim); }},
             {"the way out", [this] { return tapReturn(); }, [this] { return _host.finishRequested(); }},
         };
     }
@@ -251,7 +254,8 @@ private:
     void listen() {
         auto* d = engine::Director::getInstance()->getEventDispatcher();
         for (const char* name : {"requestMainPageDataMsg", "requestBubbleData", "requestEveryDayTaskTag",
-                                 "requestIPMedalGiftTag", "GetIPAllMedalInfoByIdListTag", "requestTakeCoinOfBubble"})
+                                 "requestIPMedalGiftTag", "GetIPAllMedalInfoByIdListTag", "requestTakeCoinOfBubble",
+                                 "getTaskRewardTag"})
             d->addCustomEventListener(name, [name](engine::EventCustom*) { Trace::line("event", "%s", name); });
         d->addCustomEventListener("showExchangeMedalSuccess", [this](engine::EventCustom* e) {
             auto* v = static_cast<engine::Integer*>(e->getUserData());
@@ -287,6 +291,7 @@ private:
     std::set<std::string> _shown;
     std::string _failure;
     WallClockPacer _pacer;
+    TaskClaim _taskClaim;
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "App/CommonFunction.h"
 #include "App/GameDataManager.h"
 #include "App/ZuvoCoinSound.h"
+#include "CoinCenter/CoinViewHelpers.h"
 #include "CoinCenter/TaskControl.h"
 #include "Main/GameManager.h"
 #include "ui/Button.h"
@@ -14,19 +15,7 @@
 
 namespace zuvo {
 
-namespace {
-
-engine::Node* seek(engine::Node* root, const char* name) {
-    return root ? CommonFunction::TLSeekNodeByName(root, name) : nullptr;
-}
-
-std::string local(const char* key) { return GameDataManager::getInstance()->getLocalString(key); }
-
-void setText(engine::Node* node, const std::string& text) {
-    if (auto* label = dynamic_cast<engine::ui::Text*>(node)) label->setString(text);
-}
-
-} // namespace
+using namespace coinview;
 
 PreWeaksRewardLayer* PreWeaksRewardLayer::create(unsigned first, unsigned second) {
     auto* layer = new (std::nothrow) PreWeaksRewardLayer();
@@ -74,9 +63,7 @@ void PreWeaksRewardLayer::onClickClose(engine::Ref*) {
 
 // Removed from inside its own button's click: kept alive to the end of the frame.
 void PreWeaksRewardLayer::close() {
-    retain();
-    autorelease();
-    removeFromParent();
+    removeSelf(this);
 }
 
 } // namespace zuvo

@@ -7,6 +7,7 @@
 #include "App/Interface.h"
 #include "App/SoundManager.h"
 #include "App/ZuvoCoinSound.h"
+#include "CoinCenter/CoinViewHelpers.h"
 #include "CoinCenter/CoinImageView.h"
 #include "CoinCenter/TaskControl.h"
 #include "Main/GameManager.h"
@@ -29,6 +30,8 @@ namespace zuvo {
 
 namespace {
 
+using namespace coinview;
+
 constexpr const char* kLayout = "view/TaskItem.csb";
 constexpr const char* kPadLayout = "view/pad/TaskItem_pad.csb";
 constexpr const char* kIconSuffix = "?x-oss-process=image//resize,m_fixed,h_94,w_94/format,png";
@@ -41,14 +44,6 @@ constexpr int kDescLimit = 51;  // bytes of whole characters shown
 constexpr int kDescWhole = 48;  // a shown part longer than this gets "..."
 
 bool isPad() { return GameManager::getInstance()->isPad; }
-
-engine::Node* seek(engine::Node* root, const char* name) {
-    return root ? CommonFunction::TLSeekNodeByName(root, name) : nullptr;
-}
-
-void setText(engine::Node* node, const std::string& text) {
-    if (auto* label = dynamic_cast<engine::ui::Text*>(node)) label->setString(text);
-}
 
 bool exists(const std::string& path) { return !path.empty() && engine::FileUtils::getInstance()->isFileExist(path); }
 

@@ -7,6 +7,7 @@
 #include "App/GameDataManager.h"
 #include "App/Interface.h"
 #include "App/ZuvoCoinSound.h"
+#include "CoinCenter/CoinViewHelpers.h"
 #include "Main/GameManager.h"
 #include "actions/ActionInterval.h"
 #include "ui/Button.h"
@@ -15,19 +16,7 @@
 
 namespace zuvo {
 
-namespace {
-
-engine::Node* seek(engine::Node* root, const char* name) {
-    return root ? CommonFunction::TLSeekNodeByName(root, name) : nullptr;
-}
-
-std::string local(const char* key) { return GameDataManager::getInstance()->getLocalString(key); }
-
-void setText(engine::Node* node, const std::string& text) {
-    if (auto* label = dynamic_cast<engine::ui::Text*>(node)) label->setString(text);
-}
-
-} // namespace
+using namespace coinview;
 
 VipBuyLayer* VipBuyLayer::create() {
     auto* layer = new (std::nothrow) VipBuyLayer();
@@ -93,9 +82,7 @@ void VipBuyLayer::onClickConfirm(engine::Ref*) {
 void VipBuyLayer::onClickCancell(engine::Ref*) {
     ZuvoCoinSound::playEffect("BTN_CLICK");
     // Removed from inside its own button's click: kept alive to the end of the frame.
-    retain();
-    autorelease();
-    removeFromParent();
+    removeSelf(this);
 }
 
 } // namespace zuvo

@@ -138,6 +138,18 @@ TEST_F(TaskItemTest, ACachedTaskPictureShowsAtOnceAndAMissingOneIsDownloaded) {
     EXPECT_TRUE(shown);
 }
 
+TEST_F(TaskItemTest, ATabletRowHasItsOwnLayoutAndAsksForALargerIcon) {
+    GameManager::getInstance()->isPad = true;
+    server.on("GET", "/pictures/icon.png", zuvo_test::TestHttpServer::Reply::statusCode(404));
+    json task = taskJson("k", 1);
+    task["icon"] = server.url("/pictures/icon.png");
+    TaskItem* item = row(task);
+    ASSERT_NE(seek(item, "task_item_bg"), nullptr);
+    EXPECT_GT(item->getContentSize().width, 700);
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 1; }));
+    EXPECT_EQ(server.requests()[0].query, "x-oss-process=image//resize,m_fixed,h_110,w_110/format,png");
+}
+
 TEST_F(TaskItemTest, TapsWhileTheVoiceDownloadsPlayItOnceAndTheNextTapStopsIt) {
     json task = taskJson("speak", 1);
     task["voice"] = server.url("/voices/speak.wav");
@@ -233,7 +245,7 @@ TEST_F(TaskItemTest, TheButtonClaimsAReadyRewardOrFollowsTheTaskLink) {
     TaskItem* stale = row(taskJson("old", 2));
     TaskControl::getInstance()->receiveTaskTab({{"daily", json::array()}});
     tap(centreOf(stale->getRewardButton()));
-    frames(2);
+    waitFor(0.3);  // time enough for a request to reach the server
     EXPECT_EQ(server.requestCount(), 1u);
     EXPECT_TRUE(trackedWith("gold_task_done_button").empty());
 }
