@@ -7,6 +7,7 @@
 #include "App/CommonFunction.h"
 #include "App/Interface.h"
 #include "CoinCenter/CoinImageView.h"
+#include "CoinCenter/CoinViewHelpers.h"
 #include "CoinCenter/ExchangeMedalControl.h"
 #include "Main/GameManager.h"
 #include "effects/ParticleSystem.h"
@@ -18,13 +19,8 @@ namespace zuvo {
 
 namespace {
 
-engine::Node* seek(engine::Node* root, const char* name) {
-    return root ? CommonFunction::TLSeekNodeByName(root, name) : nullptr;
-}
-
-void setText(engine::Node* node, const std::string& text) {
-    if (auto* label = dynamic_cast<engine::ui::Text*>(node)) label->setString(text);
-}
+using coinview::seek;
+using coinview::setText;
 
 engine::Vec2 centreOf(const engine::Node* node) {
     const engine::Size size = node->getContentSize();

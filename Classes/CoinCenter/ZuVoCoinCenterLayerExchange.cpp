@@ -12,6 +12,7 @@
 #include "App/TimeUtil.h"
 #include "App/ZuvoCoinSound.h"
 #include "CoinCenter/ExchangeItem.h"
+#include "CoinCenter/CoinViewHelpers.h"
 #include "CoinCenter/ExchangeMedalControl.h"
 #include "CoinCenter/MedalBuyLayer.h"
 #include "CoinCenter/MedalShowLayer.h"
@@ -39,19 +40,14 @@ const engine::Vec2 kTopMiddle(0.5f, 1.0f);
 
 bool isPad() { return GameManager::getInstance()->isPad; }
 
-engine::Node* seek(engine::Node* root, const std::string& name) {
-    return root ? CommonFunction::TLSeekNodeByName(root, name.c_str()) : nullptr;
-}
+using coinview::seek;
+using coinview::setText;
 
 engine::ui::CheckBox* checkBox(engine::Node* panel, int k) {
     return dynamic_cast<engine::ui::CheckBox*>(seek(panel, "medal_type_checkbox_" + std::to_string(k)));
 }
 
 engine::ui::Widget* widget(engine::Node* node) { return dynamic_cast<engine::ui::Widget*>(node); }
-
-void setText(engine::Node* node, const std::string& text) {
-    if (auto* label = dynamic_cast<engine::ui::Text*>(node)) label->setString(text);
-}
 
 std::size_t rowCount() { return ExchangeMedalControl::getInstance()->medalRowMap.size(); }
 
