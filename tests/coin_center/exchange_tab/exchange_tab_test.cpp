@@ -14,6 +14,8 @@
 #include "Network/NetworkManager.h"
 #include "base/Value.h"
 #include "coin_center/exchange_tab/ExchangeTabTest.h"
+#include "files/FileUtils.h"
+#include "support/TestFiles.h"
 #include "ui/CheckBox.h"
 #include "ui/ListView.h"
 #include "ui/LoadingBar.h"
@@ -382,4 +384,44 @@ TEST_F(ExchangeLayerTest, ACategoryOfAnOddCountEndsWithARowOfOne) {
     tapNode(box(layer, 2));
     EXPECT_EQ(selectedBoxes(layer), std::vector<int>{2});
     EXPECT_NEAR(worldTop(list(layer)->getItem(2)), worldTop(list(layer)), 0.5);
+}
+
+TEST_F(ExchangeLayerTest, TheStarOfAnExchangeAimsAtTheFullScaleNotAtTheBar) {
+    // A star animation of our own, found through the search paths as the layer asks for it.
+    testsupport::writeFile(writablePath() + "addlevels_7.csb",
+                           R"({"root": {"type": "Node", "name": "exchange_star", "children": [)"
+                           R"({"type": "Sprite", "file": "view/image/medal_sparkle.png"}]}})");
+    engine::FileUtils::getInstance()->addSearchPath(writablePath());
+    serveMedals({2});
+    ZuVoCoinCenterLayer* layer = open(2);
+    ASSERT_NE(layer, nullptr);
+    // The last level needs 20 medals and 10 are exchanged: the bar shows half.
+    readExchangeModel(json{{"userNumber", 10}, {"ipMedalLevelInfoVOList", levels(0)}},
+                      ExchangeMedalControl::getInstance()->exchangeMedalModel);
+    layer->updateMedalGiftLevel();
+    EXPECT_NEAR(dynamic_cast<engine::ui::LoadingBar*>(find(layer, "medal_progress"))->getPercent(), 50.0f, 0.01);
+
+    auto* row = dynamic_cast<ExchangeItem*>(list(layer)->getItem(0));
+    ASSERT_NE(row, nullptr);
+    engine::Node* picture = row->getMedalImage(102);
+    const engine::Size p = picture->getContentSize();
+    const engine::Vec2 from = layer->convertToNodeSpace(picture->convertToWorldSpace(engine::Vec2(p.width / 2, p.height / 2)));
+    engine::Node* bar = find(layer, "medal_progress");
+    const engine::Rect box = bar->getBoundingBox();
+    // Of the full scale of 100: 10 % of the way, 0.4 of the bar's width left of its centre.
+    const engine::Vec2 to = layer->convertToNodeSpace(
+        bar->getParent()->convertToWorldSpace(engine::Vec2(box.getMidX() - 0.4f * box.size.width, box.getMidY())));
+
+    director()->getEventDispatcher()->dispatchCustomEvent("showExchangeMedalSuccess", engine::Integer::create(102));
+    engine::Node* star = layer->getChildByName("exchange_star");
+    ASSERT_NE(star, nullptr);
+    EXPECT_NEAR(star->getPositionX(), from.x, 0.5);
+    EXPECT_NEAR(star->getPositionY(), from.y, 0.5);
+    frames(58);  // half a second still, then most of the half-second flight
+    ASSERT_EQ(layer->getChildByName("exchange_star"), star);
+    const float way = (to - from).length();
+    EXPECT_LT((star->getPosition() - to).length(), 0.1f * way + 1.0f);
+    frames(5);
+    EXPECT_EQ(layer->getChildByName("exchange_star"), nullptr);
+    EXPECT_FALSE(find(find(row, "exchange_item_bg_2"), "ip_medal_lock_icon")->isVisible());
 }
