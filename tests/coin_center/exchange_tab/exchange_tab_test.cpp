@@ -15,6 +15,7 @@
 #include "base/Value.h"
 #include "coin_center/exchange_tab/ExchangeTabTest.h"
 #include "files/FileUtils.h"
+#include "scene/GLView.h"
 #include "support/TestFiles.h"
 #include "ui/CheckBox.h"
 #include "ui/ListView.h"
@@ -424,4 +425,30 @@ TEST_F(ExchangeLayerTest, TheStarOfAnExchangeAimsAtTheFullScaleNotAtTheBar) {
     frames(5);
     EXPECT_EQ(layer->getChildByName("exchange_star"), nullptr);
     EXPECT_FALSE(find(find(row, "exchange_item_bg_2"), "ip_medal_lock_icon")->isVisible());
+}
+
+TEST_F(ExchangeLayerTest, OnPhonesTheListKeepsItsShareOfAScreenOfAnotherShape) {
+    engine::GLView* view = director()->getOpenGLView();
+    const engine::Size design = view->getDesignResolutionSize();
+    ZuVoCoinCenterLayer* plain = open(0);
+    ASSERT_NE(plain, nullptr);
+    const float height = list(plain)->getContentSize().height;
+    struct Case {
+        float width, height;
+        float ratio;
+    };
+    const Case cases[] = {
+        // Taller than the design: the list grows with the screen.
+        {design.width, design.height * 1.2f, 1.2f},
+        // Relatively wider than tall: a little less.
+        {1080, 1920, 750.0f / 1080 * 1920 / 1334 - 0.02f},
+    };
+    for (const Case& c : cases) {
+        view->setFrameSize(c.width, c.height);
+        ZuVoCoinCenterLayer* layer = ZuVoCoinCenterLayer::create();
+        ASSERT_NE(layer, nullptr);
+        EXPECT_NEAR(list(layer)->getContentSize().height, height * c.ratio, 0.5) << c.width << "x" << c.height;
+        frames(1);  // the layer, never on stage, goes with the frame
+    }
+    view->setFrameSize(design.width, design.height);
 }
