@@ -211,6 +211,19 @@ TEST_F(ExchangeLayerTest, ChestsSitAtTheirShareOfTheBarAndCallForClaiming) {
     layer->updateMedalGiftLevel();
     step(0.15f);
     EXPECT_EQ(chest(3, false)->getRotation(), 0.0f);
+
+    // The other chests name their state.
+    struct Tap {
+        int level;
+        bool open;
+        const char* event;
+    };
+    for (const Tap& t : {Tap{1, false, "gold_exchange_done_uncollected_giftbox"}, Tap{2, true, "gold_exchange_done_giftbox"}}) {
+        tapNode(chest(t.level, t.open));
+        EXPECT_EQ(std::get<std::string>(host.callsOf("trackHabit").back().args[0]), t.event);
+        EXPECT_EQ(std::get<std::string>(host.callsOf("openRedirectUri").back().args[0]),
+                  "zuvo://lottery/" + std::to_string(t.level));
+    }
 }
 
 TEST_F(ExchangeLayerTest, CategoriesJumpToTheirFirstRowAndFollowTheScrolling) {
