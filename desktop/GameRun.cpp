@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "DesktopHost.h"
+#include "GameRunMap.h"
+#include "GameRunRoom.h"
 #include "Options.h"
 #include "SampleServer.h"
 #include "Trace.h"
@@ -41,6 +43,18 @@ public:
         _script = {
             {"the loading screen", [this] { return shown("ResourceLoadingLayer"); }},
             {"the map", [this] { return shown("GameMapLayer") && !shown("ResourceLoadingLayer"); }},
+            {"the map on the current room", [] { return gamemap::onCurrentRoom(); }},
+            {"the room of the current level",
+             [this] {
+                 if (!_tappedLevel) _tappedLevel = gamemap::tapCurrentLevel();
+                 return _tappedLevel && shown("GameRoomLayer");
+             }},
+            {"the current room with its widgets", [this] {
+                 std::string what;
+                 if (!_room.reached(what)) return false;
+                 Trace::line("room", "%s", what.c_str());
+                 return true;
+             }},
         };
     }
 
@@ -140,10 +154,12 @@ private:
     DesktopHost& _host;
     SampleServer* _server;
     std::vector<Step> _script;
+    RoomVisit _room;
     std::size_t _next = 0;
     std::set<std::string> _shown;
     std::string _failure;
     WallClockPacer _pacer;
+    bool _tappedLevel = false;
 };
 
 } // namespace
