@@ -337,10 +337,12 @@ void ZuVoCoinCenterLayer::finishTaskReward(const std::string& key) {
         return;
     }
     auto watch = _taskLife.watch();
-    row->runAction(engine::Sequence::create(engine::ScaleTo::create(0.5f, 0.0f), engine::CallFuncN::create([watch](engine::Node* r) {
+    // Taken before the row shrinks to nothing.
+    const engine::Vec2 from = convertToNodeSpace(row->convertToWorldSpace(centreOf(row)));
+    row->runAction(engine::Sequence::create(engine::ScaleTo::create(0.5f, 0.0f), engine::CallFunc::create([watch, from] {
         ZuVoCoinCenterLayer* layer = watch.get();
         if (!layer) return;
-        layer->flyStarAni(layer->convertToNodeSpace(r->convertToWorldSpace(centreOf(r))), layer->weekBarPoint(), TAB_TASK);
+        layer->flyStarAni(from, layer->weekBarPoint(), TAB_TASK);
         layer->removeChildByName(kTaskMask);
     })));
 }

@@ -9,8 +9,6 @@
 #include "App/ZuvoCoinSound.h"
 #include "CoinCenter/TaskControl.h"
 #include "coin_center/GardenTest.h"
-#include "events/EventDispatcher.h"
-#include "events/EventListener.h"
 #include "support/TestFiles.h"
 
 namespace cointest {
@@ -34,16 +32,6 @@ protected:
         GardenTest::teardownSingletons();
     }
 
-    // Runs frames until the event comes; unlike await, the listener goes when the wait ends.
-    bool awaitOnce(const std::string& event) {
-        int count = 0;
-        engine::EventDispatcher* events = director()->getEventDispatcher();
-        engine::EventListenerCustom* listener =
-            events->addCustomEventListener(event, [&count](engine::EventCustom*) { ++count; });
-        const bool came = waitUntil([&] { return count > 0; });
-        events->removeEventListener(listener);
-        return came;
-    }
     std::size_t played(const std::string& name) const { return std::count(sounds.begin(), sounds.end(), name); }
     // The parameters of each analytics call of that name, in order.
     std::vector<std::string> trackedWith(const std::string& name) {

@@ -8,6 +8,7 @@
 #include "coin_center/tasks/TaskTabTest.h"
 #include "effects/ParticleSystem.h"
 #include "events/EventDispatcher.h"
+#include "scene/GLView.h"
 #include "ui/Button.h"
 #include "ui/ListView.h"
 #include "ui/LoadingBar.h"
@@ -42,7 +43,7 @@ protected:
         EXPECT_NE(layer, nullptr);
         if (!layer) return nullptr;
         world->addChild(layer);
-        EXPECT_TRUE(awaitOnce("requestEveryDayTaskTag"));
+        EXPECT_TRUE(await("requestEveryDayTaskTag"));
         step(0.2f);  // the garden's components
         // The other first requests have ended: their loading overlay no longer takes the taps.
         EXPECT_TRUE(waitUntil([&] { return !director()->getRunningScene()->getChildByName("NetworkLoadingLayer"); }));
@@ -119,6 +120,14 @@ TEST_F(TaskTabLayerTest, TheWeekBarAndTheEarlierWeeksButtonFollowTheReply) {
     tap(centreOf(node("weak_task_progress")));
     EXPECT_EQ(played("CLICK_FULL_BAR"), 1u);
     EXPECT_EQ(trackedWith("gold_taskbox_progressbar").size(), 2u);
+}
+
+TEST_F(TaskTabLayerTest, OnATallerPhoneTheListKeepsTheHeightTheDesignMeant) {
+    director()->getOpenGLView()->setFrameSize(1080, 2340);
+    ASSERT_NE(open({{"daily", tasks(2)}}), nullptr);
+    const float factor = (2340.0f * 750 / 1080) / 1334;
+    EXPECT_NEAR(list()->getContentSize().height, 820 * factor, 0.5f);
+    EXPECT_FLOAT_EQ(list()->getContentSize().width, 750);
 }
 
 TEST_F(TaskTabLayerTest, ChestsShowTheirStateAndALockedOneNamesItsTasks) {
@@ -202,7 +211,7 @@ TEST_F(TaskTabLayerTest, ATaskRewardLowersThePanelFliesTheCoinsAndStarAndLiftsTh
     raisePanel();
     server.json("/coin/task/daily/receive.json", 200, {{"coin", 30}, {"multiple", 1}});
     tap(centreOf(row("a")->getRewardButton()));
-    ASSERT_TRUE(awaitOnce("getTaskRewardTag"));
+    ASSERT_TRUE(await("getTaskRewardTag"));
     ASSERT_NE(layer->getChildByName("maskPanel"), nullptr);
     step(0.55f);
     EXPECT_FALSE(layer->getIsPanelUp());
@@ -253,7 +262,7 @@ TEST_F(TaskTabLayerTest, TheEarlierWeeksRewardHidesItsButtonAndAChestRewardOpens
                           GameDataManager::getInstance()->getLocalString("ZUVO_COIN"));
     server.json("/coin/task/daily/progress/receive.json", 200, {{"coin", 7}, {"multiple", 1}});
     tap(centreOf(seek(popup, "confirm_btn")));
-    ASSERT_TRUE(awaitOnce("getPreWeakRewardTag"));
+    ASSERT_TRUE(await("getPreWeakRewardTag"));
     EXPECT_FALSE(node("pre_weaks_reward_btn")->isVisible());
     EXPECT_EQ(node("total_tasks_label")->getPosition(), node("label_pos_1")->getPosition());
     ASSERT_NE(layer->getChildByName("weekRewardMask"), nullptr);
@@ -264,7 +273,7 @@ TEST_F(TaskTabLayerTest, TheEarlierWeeksRewardHidesItsButtonAndAChestRewardOpens
     // The ready chest: claimed, its animation plays once and the opened chest stays.
     server.json("/coin/task/daily/progress/receive.json", 200, {{"coin", 40}, {"multiple", 1}});
     tap(centreOf(node("task_reward_1_btn")));
-    ASSERT_TRUE(awaitOnce("getPreWeakRewardTag"));
+    ASSERT_TRUE(await("getPreWeakRewardTag"));
     engine::Node* ani = seek(panel(), "task_box_animation");
     ASSERT_NE(ani, nullptr);
     EXPECT_TRUE(ani->isVisible());
