@@ -1,5 +1,6 @@
 // One row of the exchange list: its slots, picture, taps, sparkle and visibility.
 #include "CoinCenter/ExchangeItem.h"
+#include "Main/GameManager.h"
 #include "Network/NetworkManager.h"
 #include "coin_center/exchange_tab/ExchangeTabTest.h"
 #include "scene/Scene.h"
@@ -162,4 +163,12 @@ TEST_F(ExchangeItemTest, AnExchangeOpensTheLockSparklesAndAsksForTheDetail) {
     // Another row's medal changes nothing here.
     item->buyIpMedalSuccess(77);
     EXPECT_EQ(particlesUnder(item), 1);
+}
+
+TEST_F(ExchangeItemTest, TabletsLoadTheTabletRow) {
+    GameManager::getInstance()->isPad = true;
+    ExchangeItem* item = addRow(json::array({category(1, {11, 12})}), 11);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->getContentSize(), engine::Size(1000, 420));
+    EXPECT_NE(item->getMedalImage(12), nullptr);
 }
