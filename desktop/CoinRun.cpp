@@ -1,4 +1,5 @@
 #include "CoinRun.h"
+#include "CoinRunExchange.h"
 
 #include <chrono>
 #include <cstdio>
@@ -70,6 +71,13 @@ public:
             {"the mascot blowing a bubble", {}, [this] { return _sawBlowing; }},
             {"the exchange tab", [this] { return tapTab("exchange_unselect_btn"); },
              [this] { return layer()->getCurTabType() == zuvo::TAB_EXCHANGE && !busy(); }},
+            {"a medal's buy pop-up",
+             [this] { return !busy() && (_medal = coinexchange::tapAffordableMedal(layer(), balance())) != 0; },
+             [this] { return coinexchange::buyPopupReady(layer()); }},
+            {"the medal exchanged", [this] { return !busy() && coinexchange::tapBuyConfirm(layer()); },
+             [this] { return _exchanged == _medal && coinexchange::showcase(layer()) && !busy(); }},
+            {"the showcase closed", [this] { return coinexchange::tapShowcaseAside(layer()); },
+             [this] { return !coinexchange::showcase(layer()); }},
             {"the task tab", [this] { return tapTab("task_unselect_btn"); },
              [this] { return layer()->getCurTabType() == zuvo::TAB_TASK && !busy(); }},
             {"a task reward claimed", [this] { return !busy() && tapReadyTaskReward(layer(), &_taskClaim); },
@@ -249,6 +257,11 @@ private:
                                  "requestIPMedalGiftTag", "GetIPAllMedalInfoByIdListTag", "requestTakeCoinOfBubble",
                                  "getTaskRewardTag"})
             d->addCustomEventListener(name, [name](engine::EventCustom*) { Trace::line("event", "%s", name); });
+        d->addCustomEventListener("showExchangeMedalSuccess", [this](engine::EventCustom* e) {
+            auto* v = static_cast<engine::Integer*>(e->getUserData());
+            _exchanged = v ? static_cast<unsigned>(v->getValue()) : 0;
+            Trace::line("event", "showExchangeMedalSuccess %u", _exchanged);
+        });
         d->addCustomEventListener("httpRequestErrorTag", [](engine::EventCustom* e) {
             auto* v = static_cast<engine::Integer*>(e->getUserData());
             Trace::line("event", "httpRequestErrorTag %d", v ? v->getValue() : 0);
@@ -274,6 +287,7 @@ private:
     unsigned _balanceBefore = 0, _collected = 0, _balance = 0;
     std::size_t _bubbles = 0;
     bool _blowing = false, _sawBlowing = false;
+    unsigned _medal = 0, _exchanged = 0;  // the medal tapped, the medal the exchange succeeded for
     std::set<std::string> _shown;
     std::string _failure;
     WallClockPacer _pacer;

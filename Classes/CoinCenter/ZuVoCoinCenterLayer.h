@@ -163,6 +163,12 @@ protected:
     engine::LifeToken<ZuVoCoinCenterLayer> _taskLife{this};
 
     // Exchange tab state (ZuVoCoinCenterLayerExchange.cpp).
+    // The category names under the check boxes, from the category list.
+    void updateCategoryNames();
+    // The list holds fewer rows than the medal list has.
+    bool isExchangeListFilling() const;
+    // The medal pop-ups sit above the list panel.
+    static constexpr int kPopupZOrder = 100;
 };
 
 } // namespace zuvo
