@@ -114,34 +114,41 @@ void WidgetAnimationView::playRowSound() {
     soundId = static_cast<int>(SoundManager::playEffect(sounds[index]));
 }
 
-void WidgetAnimationView::addTimelineAni(bool isDefault) {
-    if (!property) return;
+std::string WidgetAnimationView::layoutFile() const {
     std::string name = format("touch_%u", widgetId);
     if (property->roomId == kPowerRoom && GameManager::getInstance()->isPad) name += "_pad";
-    const std::string file =
-        format("game/game_room_%u/image/widget_%u/", property->roomId, property->index) + name + ".csb";
-    if (engine::FileUtils::getInstance()->isFileExist(file)) {
-        if (!animationNode && !timeline) {
-            animationNode = engine::LayoutLoader::createNode(file);
-            timeline = engine::LayoutLoader::createTimeline(file);
-            if (animationNode) {
-                animationNode->setName("skeletonNode");
-                addChild(animationNode);
-            }
-            if (animationNode && timeline) {
-                timeline->pause();
-                animationNode->runAction(timeline);
-                timeline->setLastFrameCallFunc([this] {
-                    idlePlaying = false;
-                    if (!property->isNeedMove) touchPlaying = false;
-                    // A finished play has stopped here, so the idle starts again at once.
-                    showDefaultAni();
-                });
-                timeline->setFrameEventCallFunc([this](engine::FrameEvent* frame) { onFrameEvent(frame); });
-            } else {
-                timeline = nullptr;
-            }
-        }
+    return format("game/game_room_%u/image/widget_%u/", property->roomId, property->index) + name + ".csb";
+}
+
+bool WidgetAnimationView::loadLayout() {
+    const std::string file = layoutFile();
+    if (!engine::FileUtils::getInstance()->isFileExist(file)) return false;
+    if (animationNode || timeline) return true;
+    animationNode = engine::LayoutLoader::createNode(file);
+    timeline = engine::LayoutLoader::createTimeline(file);
+    if (animationNode) {
+        animationNode->setName("skeletonNode");
+        addChild(animationNode);
+    }
+    if (!animationNode || !timeline) {
+        timeline = nullptr;
+        return true;
+    }
+    timeline->pause();
+    animationNode->runAction(timeline);
+    timeline->setLastFrameCallFunc([this] {
+        idlePlaying = false;
+        if (!property->isNeedMove) touchPlaying = false;
+        // A finished play has stopped here, so the idle starts again at once.
+        showDefaultAni();
+    });
+    timeline->setFrameEventCallFunc([this](engine::FrameEvent* frame) { onFrameEvent(frame); });
+    return true;
+}
+
+void WidgetAnimationView::addTimelineAni(bool isDefault) {
+    if (!property) return;
+    if (loadLayout()) {
         // A touch may cut the idle short; the idle only starts on a still timeline.
         const bool free = timeline && (!timeline->isPlaying() ||
                                        (!isDefault && (idlePlaying || property->isMultipleTouch)));
@@ -251,6 +258,10 @@ void WidgetAnimationView::clearTouchPlayingAfter(float delay, const std::string&
 }
 
 void WidgetAnimationView::addActionAni() {
+    if (!property) return;
+    // The hand-made effects find their nodes in the widget's layout, which a widget of this
+    // kind has not loaded through its timeline.
+    loadLayout();
     if (inRange(widgetId, 2021, 2023)) {
         if (engine::Node* panel = layoutNode("animation_panel")) {
             std::vector<engine::Node*> stack{panel};

@@ -49,6 +49,10 @@ public:
     engine::Timeline* getTimeline() const { return timeline; }
 
 private:
+    // "game/game_room_R/image/widget_I/touch_ID.csb" ("_pad" for room 10 on a tablet).
+    std::string layoutFile() const;
+    // Loads the layout and its paused timeline once; false when the widget has none.
+    bool loadLayout();
     // One sound of the row's list: the next in order or a random one.
     void playRowSound();
     // The named node of the timeline layout, or null (the layouts differ per widget).
