@@ -71,6 +71,14 @@ protected:
         return false;
     }
 
+    // The request's query as the server saw it, the last one for that path.
+    std::string lastQuery(const std::string& path) {
+        std::string query;
+        for (const auto& r : server.requests())
+            if (r.path == path) query = r.query;
+        return query;
+    }
+
     engine::Node* root = nullptr;
 };
 
