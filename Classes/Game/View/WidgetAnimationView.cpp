@@ -159,10 +159,12 @@ void WidgetAnimationView::addTimelineAni(bool isDefault) {
                 else timeline->gotoFrameAndPlay(0, property->isNeedMove);
             } else {
                 std::size_t index;
+                // The idle keeps its own place, so its restarts do not move the touch's.
+                int& next = isDefault ? defaultAniIndex : aniIndex;
                 if (property->isAniSeqPlay) {
-                    if (aniIndex < 0 || static_cast<std::size_t>(aniIndex) >= names.size()) aniIndex = 0;
-                    index = static_cast<std::size_t>(aniIndex);
-                    aniIndex = static_cast<int>((index + 1) % names.size());
+                    if (next < 0 || static_cast<std::size_t>(next) >= names.size()) next = 0;
+                    index = static_cast<std::size_t>(next);
+                    next = static_cast<int>((index + 1) % names.size());
                 } else {
                     index = static_cast<std::size_t>(randomInt(0, static_cast<int>(names.size()) - 1));
                 }

@@ -79,6 +79,7 @@ private:
     int soundId = 0;
     int soundIndex = 0;
     int aniIndex = 0;
+    int defaultAniIndex = 0;
     float fanSpin = 360.f;
     engine::Node* animationNode = nullptr;
     engine::Timeline* timeline = nullptr;
