@@ -20,7 +20,7 @@
 #include "files/FileUtils.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
-#include "ui/Button.h"
+#include "ui/Widget.h"
 #include "ui/Layout.h"
 #include "ui/Text.h"
 #include "ui/layout/LayoutLoader.h"
@@ -52,10 +52,12 @@ GiftBoxButton::~GiftBoxButton() {
     if (button) button->release();
 }
 
-bool GiftBoxButton::setUp(engine::ui::Button* box, engine::ui::Text* label) {
+bool GiftBoxButton::setUp(engine::ui::Widget* box, engine::ui::Text* label) {
     if (!box) return false;
     button = box;
     button->retain();
+    // A layout's panel as the button takes taps too.
+    button->setTouchEnabled(true);
     restScale = button->getScale();
     countLabel = label;
     if (countLabel) countLabel->retain();

@@ -12,7 +12,7 @@
 namespace engine {
 class EventCustom;
 namespace ui {
-class Button;
+class Widget;
 class Layout;
 class Text;
 } // namespace ui
@@ -42,7 +42,7 @@ public:
     void onMessageBoxCallback(bool ok);
     void handleNotifyPuzzleGiftOpened(const PuzzleGiftBoxModel& giftBoxModel) override;
 
-    engine::ui::Button* getButton() const { return button; }
+    engine::ui::Widget* getButton() const { return button; }
     engine::ui::Text* getCountLabel() const { return countLabel; }
     int getShownCount() const { return shownCount; }
     engine::ui::Layout* getTouchMask() const { return touchMask; }
@@ -54,7 +54,7 @@ public:
 protected:
     GiftBoxButton() = default;
     // Keeps the button and its label, listens for the shared events.
-    bool setUp(engine::ui::Button* box, engine::ui::Text* label);
+    bool setUp(engine::ui::Widget* box, engine::ui::Text* label);
 
     virtual const GiftBoxKind& kind() const = 0;
     virtual unsigned heldCount() const = 0;
@@ -78,7 +78,7 @@ protected:
     void onAutoOpen();
     void onOpened();
 
-    engine::ui::Button* button = nullptr;  // retained
+    engine::ui::Widget* button = nullptr;  // retained
     engine::ui::Text* countLabel = nullptr;  // retained
     int shownCount = 0;
     // The button's scale at rest, which the count pulses return to.

@@ -13,7 +13,7 @@
 #include "actions/ActionInterval.h"
 #include "effects/ParticleSystem.h"
 #include "files/UserDefault.h"
-#include "ui/Button.h"
+#include "ui/Widget.h"
 #include "ui/Text.h"
 #include "visual/Animation.h"
 #include "visual/Sprite.h"
@@ -29,7 +29,7 @@ const UserInfoModel& user() { return GameControl::getInstance()->userInfo; }
 
 } // namespace
 
-GiftVipBoxView* GiftVipBoxView::create(engine::ui::Button* button, const OpenCallback& openCallback) {
+GiftVipBoxView* GiftVipBoxView::create(engine::ui::Widget* button, const OpenCallback& openCallback) {
     auto* view = new (std::nothrow) GiftVipBoxView();
     if (!view) return nullptr;
     view->openCallback = openCallback;
@@ -41,7 +41,7 @@ GiftVipBoxView* GiftVipBoxView::create(engine::ui::Button* button, const OpenCal
     return nullptr;
 }
 
-bool GiftVipBoxView::init(engine::ui::Button* box) {
+bool GiftVipBoxView::init(engine::ui::Widget* box) {
     if (!Node::init() || !box) return false;
     setName("GiftVipBoxView");
     auto* label = dynamic_cast<engine::ui::Text*>(CommonFunction::TLSeekNodeByName(box, "vip_gift_box_num_label"));

@@ -1,5 +1,5 @@
 #pragma once
-// The room's membership gift-box button (the room's own "vip_gift_box"): the count of
+// The room's membership gift-box button (the room's own "vip_gift_box", any widget): the count of
 // membership boxes, one opened per tap for members, the membership offer for the others.
 #include <functional>
 
@@ -11,9 +11,9 @@ class GiftVipBoxView : public GiftBoxButton {
 public:
     using OpenCallback = std::function<void(GiftVipBoxView*, const PuzzleGiftBoxModel&)>;
 
-    static GiftVipBoxView* create(engine::ui::Button* button, const OpenCallback& openCallback);
+    static GiftVipBoxView* create(engine::ui::Widget* button, const OpenCallback& openCallback);
     using engine::Node::init;
-    virtual bool init(engine::ui::Button* button);
+    virtual bool init(engine::ui::Widget* button);
 
     engine::Node* getLightNode() const { return lightNode; }
 
