@@ -47,7 +47,12 @@ bool firstLevelGuide() { return game()->currentLevel == 1 && game()->getIsPlayin
 
 GiftBoxButton::~GiftBoxButton() {
     unscheduleAllCallbacks();
-    if (openingNode) openingNode->release();
+    if (openingNode) {
+        // Its timeline calls back into this view.
+        openingNode->stopAllActions();
+        openingNode->removeFromParent();
+        openingNode->release();
+    }
     if (countLabel) countLabel->release();
     if (button) button->release();
 }
@@ -224,8 +229,11 @@ void GiftBoxButton::onOpened() {
             path.controlPoint_1 = engine::Vec2(0.8f * from.x, kind().controlY1 * from.y);
             path.controlPoint_2 = engine::Vec2(0.6f * from.x, kind().controlY2 * from.y);
             flying->runAction(engine::Sequence::create(
-                {engine::Spawn::create(engine::BezierTo::create(0.6f, path), engine::ScaleTo::create(0.6f, 2.5f)),
-                 engine::CallFunc::create([this] { playOpening(); }), engine::RemoveSelf::create()}));
+                engine::Spawn::create(engine::BezierTo::create(0.6f, path), engine::ScaleTo::create(0.6f, 2.5f)),
+                engine::RemoveSelf::create()));
+            // Timed on this view, so a view that has gone opens nothing.
+            runAction(engine::Sequence::create(engine::DelayTime::create(0.6f),
+                                               engine::CallFunc::create([this] { playOpening(); })));
         }
     }
     PuzzleGameEventObserver::fireEventOpened(model);
