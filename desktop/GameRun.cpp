@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DesktopHost.h"
+#include "GameRunGift.h"
 #include "GameRunRoom.h"
 #include "Options.h"
 #include "SampleServer.h"
@@ -47,6 +48,18 @@ public:
                  std::string what;
                  if (!roomShowsWidgets(what)) return false;
                  Trace::line("room", "%s", what.c_str());
+                 return true;
+             }},
+            {"a gift box opened", [] {
+                 std::string what;
+                 if (!openGiftBox(what)) return false;
+                 Trace::line("gift", "opened a box: %s", what.c_str());
+                 return true;
+             }},
+            {"a finished widget's animation", [] {
+                 std::string what;
+                 if (!playFinishedWidget(what)) return false;
+                 Trace::line("gift", "%s", what.c_str());
                  return true;
              }},
         };
