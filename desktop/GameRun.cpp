@@ -43,10 +43,9 @@ public:
         _script = {
             {"the loading screen", [this] { return shown("ResourceLoadingLayer"); }},
             {"the map", [this] { return shown("GameMapLayer") && !shown("ResourceLoadingLayer"); }},
-            {"a tap on the current level", [] { return enterCurrentRoom(); }},
             {"the current room with its widgets", [this] {
                  std::string what;
-                 if (!roomShowsWidgets(what)) return false;
+                 if (!_room.reached(what)) return false;
                  Trace::line("room", "%s", what.c_str());
                  return true;
              }},
@@ -161,6 +160,7 @@ private:
     DesktopHost& _host;
     SampleServer* _server;
     std::vector<Step> _script;
+    RoomVisit _room;
     std::size_t _next = 0;
     std::set<std::string> _shown;
     std::string _failure;
