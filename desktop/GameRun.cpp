@@ -49,16 +49,16 @@ public:
                  Trace::line("room", "%s", what.c_str());
                  return true;
              }},
-            {"a gift box opened", [] {
-                 std::string what;
-                 if (!openGiftBox(what)) return false;
-                 Trace::line("gift", "opened a box: %s", what.c_str());
-                 return true;
-             }},
             {"a finished widget's animation", [] {
                  std::string what;
                  if (!playFinishedWidget(what)) return false;
                  Trace::line("gift", "%s", what.c_str());
+                 return true;
+             }},
+            {"a gift box opened into the widget puzzle", [] {
+                 std::string what;
+                 if (!openGiftBox(what)) return false;
+                 Trace::line("gift", "opened a box: %s", what.c_str());
                  return true;
              }},
         };

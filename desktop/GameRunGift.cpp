@@ -1,9 +1,9 @@
 #include "GameRunGift.h"
 
-#include "Game/Data/GameGiftControl.h"
 #include "Game/Gift/GiftBoxDropOutLayer.h"
 #include "Game/Gift/GiftBoxView.h"
 #include "Game/Puzzle/PuzzleGameWidget.h"
+#include "Game/Puzzle/WidgetPuzzlePopupLayer.h"
 #include "Game/View/GameRoomLayer.h"
 #include "Game/View/WidgetAnimationView.h"
 #include "events/EventDispatcher.h"
@@ -66,9 +66,12 @@ bool openGiftBox(std::string& shown) {
         return false;
     }
     if (!opened) return false;
-    const zuvo::PuzzleGiftBoxModel& model = zuvo::GameGiftControl::getInstance()->getGiftBoxModel();
-    shown = "level " + std::to_string(model.level) + " pieces \"" + model.pieceIds + "\", " +
-            box->getCountLabel()->getString() + " boxes left";
+    // The room hands the pieces to the widget puzzle of the box's level.
+    zuvo::WidgetPuzzlePopupLayer* puzzle = zuvo::WidgetPuzzlePopupLayer::current();
+    if (!puzzle) return false;
+    const zuvo::PuzzleGiftBoxModel& model = puzzle->getGiftModel();
+    shown = "level " + std::to_string(model.level) + " pieces \"" + model.pieceIds + "\" in the puzzle of widget " +
+            std::to_string(puzzle->getWidgetId()) + ", " + box->getCountLabel()->getString() + " boxes left";
     return true;
 }
 

@@ -9,6 +9,8 @@
 #include "Game/Data/GameControl.h"
 #include "Game/Data/GameGiftControl.h"
 #include "Game/Data/GameWidgetControl.h"
+#include "Game/Puzzle/PuzzleGameWidget.h"
+#include "Game/Puzzle/WidgetPuzzlePopupLayer.h"
 #include "Game/View/GameEvents.h"
 #include "Game/View/MessageBoxLayer.h"
 #include "Main/GameManager.h"
@@ -277,7 +279,9 @@ void GiftBoxButton::playOpening() {
 }
 
 bool GiftBoxButton::openPopupPuzzleIsComplete(engine::Node* parent) {
-    return parent && parent->getChildByName("WidgetPuzzlePopupLayer") && false;
+    if (!parent) return false;
+    auto* popup = dynamic_cast<WidgetPuzzlePopupLayer*>(parent->getChildByName(WidgetPuzzlePopupLayer::kName));
+    return popup && popup->getBoard() && popup->getBoard()->puzzleGameIsCompleted();
 }
 
 void GiftBoxButton::handleNotifyPuzzleGiftOpened(const PuzzleGiftBoxModel&) { updateViews(); }

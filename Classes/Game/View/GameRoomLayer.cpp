@@ -17,6 +17,7 @@
 #include "Game/Gift/GiftBoxView.h"
 #include "Game/Gift/GiftVipBoxView.h"
 #include "Game/Puzzle/PuzzleGameWidget.h"
+#include "Game/Puzzle/WidgetPuzzlePopupLayer.h"
 #include "Game/View/GameEvents.h"
 #include "Game/View/GameRoomUIView.h"
 #include "Game/View/GameVipBuyLayer.h"
@@ -1151,9 +1152,9 @@ bool GameRoomLayer::presentWidgetPuzzle(PuzzleGameWidget*) {
     return false;
 }
 
-bool GameRoomLayer::presentWidgetPuzzleWithBox(PuzzleGameWidget*, const PuzzleGiftBoxModel&) {
-    // WidgetPuzzlePopupLayer::present with the box's pieces opens here.
-    return false;
+bool GameRoomLayer::presentWidgetPuzzleWithBox(PuzzleGameWidget* widget, const PuzzleGiftBoxModel& box) {
+    return WidgetPuzzlePopupLayer::present(
+        root, box, widget, [this](PuzzleGamePopupLayer* popup) { closePopuplayerCallback(popup); }, nullptr);
 }
 
 engine::Node* GameRoomLayer::createGiftBoxView() {
