@@ -49,14 +49,15 @@ bool firstLevelGuide() { return game()->currentLevel == 1 && game()->getIsPlayin
 
 GiftBoxButton::~GiftBoxButton() {
     unscheduleAllCallbacks();
-    if (openingNode) {
-        // Its timeline calls back into this view.
-        openingNode->stopAllActions();
-        openingNode->removeFromParent();
-        openingNode->release();
-    }
+    if (openingNode) openingNode->release();
     if (countLabel) countLabel->release();
     if (button) button->release();
+}
+
+void GiftBoxButton::cleanup() {
+    // The opening's timeline calls back into this view; the node itself belongs to the parent.
+    if (openingNode) openingNode->stopAllActions();
+    Node::cleanup();
 }
 
 bool GiftBoxButton::setUp(engine::ui::Widget* box, engine::ui::Text* label) {

@@ -34,6 +34,7 @@ struct GiftBoxKind {
 class GiftBoxButton : public engine::Node, public PuzzleGameEventObserver {
 public:
     ~GiftBoxButton() override;
+    void cleanup() override;
 
     // The held count on the label and the idle wiggle while boxes are held.
     virtual void updateViews();

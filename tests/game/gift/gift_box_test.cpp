@@ -288,3 +288,21 @@ TEST_F(GiftBoxTest, TheMembershipCountCountsFromItsOwnStoredCounterAndNeverPasse
         root->removeAllChildren();
     }
 }
+
+TEST_F(GiftBoxTest, TheWidgetPuzzlesAutomaticOpeningOpensAndShakesTheBox) {
+    serveOpening(2, 2);
+    Opened opened;
+    GiftBoxView* view = ordinary(&opened);
+    ASSERT_NE(view, nullptr);
+    frames(1);
+    postGameEvent("kAutoOpenGiftBox");
+    ASSERT_TRUE(waitUntil([&opened] { return opened.calls > 0; }));
+    EXPECT_EQ(requestsTo("/game/box/open.json"), 1);
+    view->getButton()->stopAllActions();
+    postGameEvent("kAutoOpenGiftBox");
+    EXPECT_EQ(requestsTo("/game/box/open.json"), 1) << "the button is off until the opening is over";
+    step(0.2f);
+    EXPECT_LT(view->getButton()->getRotation(), 0.f) << "the shake has begun";
+    step(0.8f);
+    EXPECT_FLOAT_EQ(view->getButton()->getRotation(), 0.f);
+}
