@@ -10,6 +10,7 @@
 
 #include "DesktopHost.h"
 #include "GameRunGift.h"
+#include "GameRunMap.h"
 #include "GameRunRoom.h"
 #include "Options.h"
 #include "SampleServer.h"
@@ -43,6 +44,12 @@ public:
         _script = {
             {"the loading screen", [this] { return shown("ResourceLoadingLayer"); }},
             {"the map", [this] { return shown("GameMapLayer") && !shown("ResourceLoadingLayer"); }},
+            {"the map on the current room", [] { return gamemap::onCurrentRoom(); }},
+            {"the room of the current level",
+             [this] {
+                 if (!_tappedLevel) _tappedLevel = gamemap::tapCurrentLevel();
+                 return _tappedLevel && shown("GameRoomLayer");
+             }},
             {"the current room with its widgets", [this] {
                  std::string what;
                  if (!_room.reached(what)) return false;
@@ -165,6 +172,7 @@ private:
     std::set<std::string> _shown;
     std::string _failure;
     WallClockPacer _pacer;
+    bool _tappedLevel = false;
 };
 
 } // namespace
