@@ -66,7 +66,15 @@ protected:
                "<w id=\"5013\" room_id=\"5\" index=\"1\" touch_ani_type=\"3\"/>\n"
                "<w id=\"3021\" room_id=\"3\" index=\"2\" touch_ani_type=\"1\" sound=\"SOUND_3021\"/>\n"
                "<w id=\"6031\" room_id=\"6\" index=\"3\" touch_ani_type=\"1\"/>\n"
-               "<w id=\"6041\" room_id=\"6\" index=\"4\" touch_ani_type=\"1\" sound=\"SOUND_6041\"/>\n";
+               "<w id=\"6041\" room_id=\"6\" index=\"4\" touch_ani_type=\"1\" sound=\"SOUND_6041\"/>\n"
+               // Hand-made widgets whose layouts are not there.
+               "<w id=\"2021\" room_id=\"2\" index=\"2\" touch_ani_type=\"1\"/>\n"
+               "<w id=\"2031\" room_id=\"2\" index=\"3\" touch_ani_type=\"1\"/>\n"
+               "<w id=\"2041\" room_id=\"2\" index=\"4\" touch_ani_type=\"1\"/>\n"
+               "<w id=\"3031\" room_id=\"3\" index=\"3\" touch_ani_type=\"1\"/>\n"
+               "<w id=\"6011\" room_id=\"6\" index=\"1\" touch_ani_type=\"1\"/>\n"
+               "<w id=\"7031\" room_id=\"7\" index=\"3\" touch_ani_type=\"1\"/>\n"
+               "<w id=\"1032\" room_id=\"1\" index=\"3\" touch_ani_type=\"1\"/>\n";
     }
     WidgetAnimationView* view(unsigned widgetId) {
         WidgetAnimationView* v = WidgetAnimationView::create(widgetId);
@@ -242,4 +250,18 @@ TEST_F(WidgetAnimationTest, TheTourFliesToItsTargetAndComesHome) {
     EXPECT_FLOAT_EQ(v->getScale(), 1.f);
     EXPECT_FALSE(v->getTimeline()->isPlaying());
     EXPECT_EQ(v->getTimeline()->getCurrentFrame(), 0);
+}
+
+TEST_F(WidgetAnimationTest, HandMadeEffectsWithoutTheirLayoutNodesDoNothingAndNeverStayBusy) {
+    for (unsigned id : {2021u, 2031u, 2041u, 3031u, 6011u, 7031u, 1032u}) {
+        SCOPED_TRACE(id);
+        WidgetAnimationView* v = view(id);
+        ASSERT_NE(v, nullptr);
+        v->showTouchAni();
+        EXPECT_EQ(v->getAnimationNode(), nullptr);
+        EXPECT_EQ(v->getChildrenCount(), 0u);
+        step(4.f);
+        EXPECT_FALSE(v->isTouchPlaying());
+        v->removeFromParent();
+    }
 }
