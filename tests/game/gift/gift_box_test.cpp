@@ -306,3 +306,45 @@ TEST_F(GiftBoxTest, TheWidgetPuzzlesAutomaticOpeningOpensAndShakesTheBox) {
     step(0.8f);
     EXPECT_FLOAT_EQ(view->getButton()->getRotation(), 0.f);
 }
+
+TEST_F(GiftBoxTest, AnOpeningDuringTheFirstGuideMovesItOnAndCallsForThePuzzling) {
+    serveOpening(2, 2);
+    game()->currentLevel = 1;
+    game()->setGuidanceStep(7);
+    Opened opened;
+    GiftBoxView* view = ordinary(&opened);
+    auto* guide = engine::Node::create();
+    guide->setName("NewHandGuidanceLayer");
+    root->addChild(guide);
+    Events puzzling;
+    record("kGuidancePuzzlingPiece", &puzzling);
+    frames(1);
+    tapOn(view->getButton());
+    EXPECT_EQ(requestsTo("/game/box/open.json"), 0) << "the guide opens the box itself";
+    postGameEvent("kAutoOpenGiftBox");
+    ASSERT_TRUE(waitUntil([&opened] { return opened.calls > 0; }));
+    EXPECT_EQ(game()->getGuidanceStep(), 8);
+    EXPECT_TRUE(heardIn(tracked(), "lv_guide1_10102"));
+    EXPECT_EQ(root->getChildByName("NewHandGuidanceLayer"), nullptr);
+    step(5.4f);
+    EXPECT_EQ(puzzling.count, 0);
+    step(0.2f);
+    EXPECT_EQ(puzzling.count, 1);
+}
+
+TEST_F(GiftBoxTest, TheTipToTapTheMembershipBoxWigglesItAndShowsTheHand) {
+    Opened opened;
+    GiftVipBoxView* view = membership(&opened);
+    auto* hand = engine::Node::create();
+    hand->setName("pic_hand");
+    hand->setVisible(false);
+    view->getButton()->addChild(hand);
+    frames(1);
+    postGameEvent("kTipToClickVipBox");
+    EXPECT_TRUE(isPlaying("BOX_BUY_VIP_TIPS"));
+    EXPECT_TRUE(hand->isVisible());
+    step(0.2f);
+    EXPECT_LT(view->getButton()->getRotation(), -25.f) << "a 30 degree wiggle";
+    step(3.9f);
+    EXPECT_FALSE(hand->isVisible()) << "three presses, then the hand goes";
+}
