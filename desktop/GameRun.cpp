@@ -11,6 +11,7 @@
 #include "DesktopHost.h"
 #include "GameRunGift.h"
 #include "GameRunMap.h"
+#include "GameRunPuzzle.h"
 #include "GameRunRoom.h"
 #include "Options.h"
 #include "SampleServer.h"
@@ -52,10 +53,13 @@ public:
              }},
             {"the current room with its widgets", [this] {
                  std::string what;
-                 if (!_room.reached(what)) return false;
+                 if (!gameroom::showsWidgets(what)) return false;
                  Trace::line("room", "%s", what.c_str());
                  return true;
              }},
+            {"the current level's widget puzzle open", [] { return openWidgetPuzzle(); }},
+            {"every piece dragged to its place", [] { return placeEveryPiece(); }},
+            {"the widget completed", [] { return widgetPuzzleCompleted(); }},
             {"a finished widget's animation", [] {
                  std::string what;
                  if (!playFinishedWidget(what)) return false;
@@ -167,7 +171,6 @@ private:
     DesktopHost& _host;
     SampleServer* _server;
     std::vector<Step> _script;
-    RoomVisit _room;
     std::size_t _next = 0;
     std::set<std::string> _shown;
     std::string _failure;

@@ -209,8 +209,11 @@ void GameScene::displayRoomLayer(unsigned roomId, unsigned focusLevel) {
     SoundManager::stopAllEffect();
     ZLOGD("GameScene: room %u, focus level %u", roomId, focusLevel);
     GameControl::getInstance()->openedRoomId = roomId;
+    // A room whose layout is missing leaves the child on the map rather than on nothing.
+    GameRoomLayer* room = GameRoomLayer::create(roomId, focusLevel);
+    if (!room) return;
     if (engine::Node* map = getChildByName(kMapLayerName)) map->removeFromParent();
-    if (GameRoomLayer* room = GameRoomLayer::create(roomId, focusLevel)) addChild(room, 0, kRoomLayerName);
+    addChild(room, 0, kRoomLayerName);
 }
 
 void GameScene::onRoomInfo(void* widgetRow) {
@@ -220,6 +223,8 @@ void GameScene::onRoomInfo(void* widgetRow) {
         return;
     }
     const auto* row = static_cast<const GameWidgetProperty*>(widgetRow);
+    // A room entered right after the map came up is not replaced by the map's delayed display.
+    unschedule("delayShowMapLayer");
     displayRoomLayer(row->roomId, row->focusLevel);
 }
 

@@ -136,7 +136,6 @@ void GiftBoxButton::startOpenBox(bool) {
     if (refuseOpening()) return;
     GameControl* state = game();
     GameDataManager* strings = GameDataManager::getInstance();
-    engine::Node* parent = getParent();
     if (heldCount() == 0) {
         if (firstLevelGuide()) state->setGuidanceStep(kGuidanceWithoutBoxes);
         // Valid only while the event is dispatched.
@@ -151,8 +150,9 @@ void GiftBoxButton::startOpenBox(bool) {
                     true);
     } else if (GameWidgetControl::getInstance()->getIsPuzzlingWidgetNeedAllPieceHaveGained()) {
         SoundManager::playEffect("SOUND_TIPS_11");
-        if (!parent || !parent->getChildByName("WidgetPuzzlePopupLayer")) postGameEvent("kOpenWidgetPopLayer");
-    } else if (!openPopupPuzzleIsComplete(parent)) {
+        // The one open puzzle, wherever the room has put it.
+        if (!WidgetPuzzlePopupLayer::current()) postGameEvent("kOpenWidgetPopLayer");
+    } else if (!openPopupPuzzleIsComplete()) {
         postGameEvent("kSetGiftBoxBtnEnable", engine::Bool::create(false));
         sendOpenRequest();
     }
@@ -279,9 +279,8 @@ void GiftBoxButton::playOpening() {
     timeline->gotoFrameAndPlay(0, false);
 }
 
-bool GiftBoxButton::openPopupPuzzleIsComplete(engine::Node* parent) {
-    if (!parent) return false;
-    auto* popup = dynamic_cast<WidgetPuzzlePopupLayer*>(parent->getChildByName(WidgetPuzzlePopupLayer::kName));
+bool GiftBoxButton::openPopupPuzzleIsComplete() {
+    WidgetPuzzlePopupLayer* popup = WidgetPuzzlePopupLayer::current();
     return popup && popup->getBoard() && popup->getBoard()->puzzleGameIsCompleted();
 }
 

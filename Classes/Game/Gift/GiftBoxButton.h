@@ -66,8 +66,8 @@ protected:
     virtual engine::Vec2 flightStart() const;
     virtual bool hasOpenCallback() const = 0;
     virtual void handOver(const PuzzleGiftBoxModel& model) = 0;
-    // Whether the parent shows the widget puzzle pop-up with its puzzle complete.
-    static bool openPopupPuzzleIsComplete(engine::Node* parent);
+    // Whether the widget puzzle pop-up is open with its puzzle complete.
+    static bool openPopupPuzzleIsComplete();
 
     // Whether a tap may go on to startOpenBox (the room's pop-ups and the first guide).
     bool tapAllowed() const;

@@ -81,8 +81,8 @@ protected:
     unsigned snapMode = 1;
     std::shared_ptr<PuzzleGameWidget> board;
     std::shared_ptr<PuzzleGamePieceDragging> draggedPiece;
-    // The began parked for the copy during a hand-over. Our own listener hears the same finger
-    // (the tray does not swallow), so the mix-in's field would be cleared under it.
+    // The began parked for the copy during a hand-over; apart from the mix-in's own field, which
+    // is cleared whenever our background listener hears a touch.
     std::shared_ptr<RedirectEventTouch> parkedTouch;
     engine::Vec2 dragOrigin;
     engine::Size dragOriginSize;
