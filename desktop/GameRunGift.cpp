@@ -37,11 +37,21 @@ engine::Vec2 centreOf(engine::Node* node) {
     return node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
 }
 
-// Nothing over the room blocks a tap: no mask, no drop of boxes, no opening's touch mask.
-bool roomTakesTaps(zuvo::GameRoomLayer* room, zuvo::GiftBoxView* box) {
-    if (room->getChildByName(zuvo::GameRoomLayer::kMaskName)) return false;
+bool dropping(zuvo::GameRoomLayer* room) {
     for (engine::Node* child : room->getRoot()->getChildren())
-        if (dynamic_cast<zuvo::GiftBoxDropOutLayer*>(child)) return false;
+        if (dynamic_cast<zuvo::GiftBoxDropOutLayer*>(child)) return true;
+    return false;
+}
+
+// Nothing over the room blocks a tap: no mask, no drop of boxes, no open puzzle, no opening's
+// touch mask.
+bool roomTakesTaps(zuvo::GameRoomLayer* room, zuvo::GiftBoxView* box) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    for (engine::Node* holder : {static_cast<engine::Node*>(room), static_cast<engine::Node*>(scene)})
+        if (holder && (holder->getChildByName(zuvo::GameRoomLayer::kMaskName) ||
+                       holder->getChildByName(zuvo::GameRoomLayer::kLevelUpMaskName)))
+            return false;
+    if (dropping(room) || zuvo::WidgetPuzzlePopupLayer::current()) return false;
     return !box || !box->getTouchMask() || !box->getTouchMask()->isVisible();
 }
 
@@ -50,6 +60,11 @@ zuvo::GiftBoxView* boxOf(zuvo::GameRoomLayer* room) {
 }
 
 } // namespace
+
+bool giftBoxesFalling() {
+    zuvo::GameRoomLayer* room = roomOnStage();
+    return room && dropping(room);
+}
 
 bool openGiftBox(std::string& shown) {
     static bool tapped = false;

@@ -11,5 +11,7 @@ bool openGiftBox(std::string& shown);
 // Taps a finished widget of the room once nothing masks the room; true when its animation
 // view plays the touch animation, with the widget written to `shown`.
 bool playFinishedWidget(std::string& shown);
+// Boxes earned since the last visit are falling into the room, whose taps wait for them.
+bool giftBoxesFalling();
 
 } // namespace desktop

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "GameRunGift.h"
 #include "Trace.h"
 #include "Game/Data/GameControl.h"
 #include "Game/Data/GameWidgetControl.h"
@@ -70,7 +71,8 @@ bool openWidgetPuzzle() {
     static bool tapped = false;
     if (zuvo::WidgetPuzzlePopupLayer* popup = zuvo::WidgetPuzzlePopupLayer::current()) return tapped && settled(popup);
     zuvo::GameRoomLayer* layer = room();
-    if (tapped || !layer || busy() || layer->getChildByName(zuvo::GameRoomLayer::kMaskName)) return false;
+    if (tapped || !layer || busy() || layer->getChildByName(zuvo::GameRoomLayer::kMaskName) || giftBoxesFalling())
+        return false;
     const unsigned id =
         zuvo::GameWidgetControl::getInstance()->getWidgetIdByLevel(zuvo::GameControl::getInstance()->currentLevel);
     zuvo::PuzzleGameWidget* widget = layer->getWidget(id);

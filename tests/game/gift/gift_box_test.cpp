@@ -163,11 +163,11 @@ TEST_F(GiftBoxTest, ATapThatCannotOpenSendsNoRequest) {
         int bookList;        // payload of the book-list offer, 0 for none
         int messageBoxType;  // -1 for no message box
     } cases[] = {
-        {"no boxes", [](GameControl* g, engine::Node* room) { g->userInfo.boxCount = 0; }, 2, -1},
-        {"all levels done", [](GameControl* g, engine::Node* room) { g->allLevelsDone = true; }, 0, kBoxConfirmOnly},
-        {"room finished", [](GameControl* g, engine::Node* room) { g->newRoomUnlocked = true; }, 0, kBoxTwoButtons},
-        {"another room", [](GameControl* g, engine::Node* room) { g->openedRoomId = 2; }, 0, kBoxTwoButtons},
-        {"a widget opening", [](GameControl* g, engine::Node* room) { g->longPressActive = true; }, 0, -1},
+        {"no boxes", [](GameControl* g, engine::Node*) { g->userInfo.boxCount = 0; }, 2, -1},
+        {"all levels done", [](GameControl* g, engine::Node*) { g->allLevelsDone = true; }, 0, kBoxConfirmOnly},
+        {"room finished", [](GameControl* g, engine::Node*) { g->newRoomUnlocked = true; }, 0, kBoxTwoButtons},
+        {"another room", [](GameControl* g, engine::Node*) { g->openedRoomId = 2; }, 0, kBoxTwoButtons},
+        {"a widget opening", [](GameControl* g, engine::Node*) { g->longPressActive = true; }, 0, -1},
         {"the swap chooser open",
          [](GameControl* g, engine::Node* room) {
              auto* chooser = engine::Node::create();
