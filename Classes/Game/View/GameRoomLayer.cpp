@@ -1137,13 +1137,14 @@ void GameRoomLayer::showZhiZhiBirdSuccess() {
 // Calls into other screens: filled where those screens are built.
 
 bool GameRoomLayer::presentWidgetPuzzle(PuzzleGameWidget* widget) {
-    return WidgetPuzzlePopupLayer::present(this, widget,
+    // On the root, where the HUD and the room look for open pop-ups.
+    return WidgetPuzzlePopupLayer::present(root, widget,
                                            [this](PuzzleGamePopupLayer* popup) { closePopuplayerCallback(popup); });
 }
 
 bool GameRoomLayer::presentWidgetPuzzleWithBox(PuzzleGameWidget* widget, const PuzzleGiftBoxModel& box) {
     return WidgetPuzzlePopupLayer::present(
-        this, box, widget, [this](PuzzleGamePopupLayer* popup) { closePopuplayerCallback(popup); }, nullptr);
+        root, box, widget, [this](PuzzleGamePopupLayer* popup) { closePopuplayerCallback(popup); }, nullptr);
 }
 
 engine::Node* GameRoomLayer::createGiftBoxView() {

@@ -100,6 +100,31 @@ TEST_F(EnterRoomTest, TheMapsLevelOpensItsRoomWithItsWidgets) {
     EXPECT_TRUE(reported);
 }
 
+TEST_F(EnterRoomTest, ATappedWidgetOpensItsPuzzleOverTheRoomAndTheHudWaits) {
+    answerChain();
+    serveLevel(7);
+    visitedToday();
+    startGame();
+    ASSERT_TRUE(mapShown());
+    tapLevel(2, 7);
+    GameRoomLayer* room = roomShown();
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(waitUntil([room] { return !room->getChildByName(GameRoomLayer::kMaskName); }));
+    engine::Node* touchable = zuvo::CommonFunction::TLSeekNodeByName(
+        zuvo::CommonFunction::TLSeekNodeByName(room->getRoot(), "widget_2"), "touchable_node");
+    ASSERT_TRUE(touchable);
+    const engine::Size size = touchable->getContentSize();
+    tap(touchable->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+    ASSERT_TRUE(room->getRoot()->getChildByName("WidgetPuzzlePopupLayer"));
+    EXPECT_FALSE(zuvo::CommonFunction::TLSeekNodeByName(room->getRoot(), "widget_2")->isVisible());
+
+    const std::size_t requests = server.requestCount();
+    room->getHud()->onClickReturnBtn(nullptr);
+    frames(5);
+    EXPECT_EQ(server.requestCount(), requests) << "no map while the puzzle is open";
+    EXPECT_TRUE(child(GameScene::kRoomLayerName));
+}
+
 TEST_F(EnterRoomTest, ARoomWithoutItsLayoutLeavesTheChildOnTheMap) {
     onTheMap();
     zuvo::GameWidgetProperty row;

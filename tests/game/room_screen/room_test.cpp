@@ -665,3 +665,41 @@ TEST_F(RoomGuidanceTest, OpeningTheFirstWidgetAtStep4MovesTheGuidanceOn) {
     EXPECT_EQ(game()->getGuidanceStep(), 5);
     EXPECT_TRUE(trackedName("lv_guide1_seabed_1011"));
 }
+
+namespace {
+
+TEST_F(RoomLayerTest, TheSkinListOffersTheDoneWidgetsAndSkipsTheFirstDuringTheStoreGuidance) {
+    playAt(3, 1, {1, 1, 2, 0, 0});
+    visitedToday(1);
+    ProbeRoom* layer = enter(1, 3);
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layer->getCanUpWidgetsVec().size(), 2u);
+    game()->setGuidanceStep(13);
+    ASSERT_EQ(layer->getCanUpWidgetsVec().size(), 1u);
+    EXPECT_EQ(layer->getCanUpWidgetsVec().front(), layer->getWidget(1021));
+
+    game()->setGuidanceStep(17);
+    layer->showSelectReplaceLayer();
+    EXPECT_EQ(layer->lists, 1);
+    ASSERT_TRUE(layer->getRoot()->getChildByName("SelectReplaceWidgetLayer"));
+    // Tapping a widget with the list open swaps the list for that widget's store.
+    layer->onWidgetTouchEnded(layer->getWidget(1011));
+    EXPECT_FALSE(layer->getRoot()->getChildByName("SelectReplaceWidgetLayer"));
+    EXPECT_EQ(layer->replaces, 1);
+    EXPECT_EQ(layer->opened, layer->getWidget(1011));
+    // With the store open no other list comes.
+    layer->showSelectReplaceLayer();
+    EXPECT_EQ(layer->lists, 1);
+}
+
+TEST_F(RoomLayerTest, WithoutADoneWidgetTheSkinListStaysShut) {
+    playAt(1, 1, {2, 0, 0, 0, 0});
+    visitedToday(1);
+    ProbeRoom* layer = enter(1, 1);
+    ASSERT_TRUE(layer);
+    director()->getEventDispatcher()->dispatchCustomEvent("kGoSelectReplaceLayer");
+    EXPECT_EQ(layer->lists, 0);
+    EXPECT_FALSE(layer->getRoot()->getChildByName("SelectReplaceWidgetLayer"));
+}
+
+} // namespace
