@@ -72,7 +72,7 @@ protected:
     void commitPiece(PuzzleGamePieceSprite* piece);
     void displacePiece(PuzzleGamePieceSprite* piece, const engine::Vec2& worldPoint);
     void onCommitReply(PuzzleGamePieceBase* ticket);
-    void finishDismiss(engine::Node* mask);
+    void finishDismiss();
     void showDragHint();
 
     unsigned widgetId = 0;
@@ -91,6 +91,8 @@ protected:
     bool touchMoved = false;
     int mascotCode = 1;
     bool dismissing = false;
+    // The scene's mask during the closing fly-back; taken away also when we leave before its end.
+    std::shared_ptr<engine::Node> flyBackMask;
     // Commits on their way: each names its piece by a copy of the record, never by the piece.
     std::vector<std::shared_ptr<PuzzleGamePieceBase>> commits;
 };

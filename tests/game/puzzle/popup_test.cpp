@@ -332,6 +332,15 @@ TEST_F(PopupTest, ClosingWithoutACompletedWidgetSetsTheMascotIdle) {
     EXPECT_EQ(mascot.ints, (std::vector<int>{12, 1}));
 }
 
+TEST_F(PopupTest, APopupTakenAwayDuringItsFlyBackTakesTheMaskAlong) {
+    open({2, 2, 2, 0});
+    tap(Vec2(700, 1300));
+    step(0.2f);
+    ASSERT_NE(scene()->getChildByName("mask"), nullptr);
+    roomBoard->getWidgetNode()->getParent()->removeChild(popup()); // the room leaves mid-flight
+    EXPECT_EQ(scene()->getChildByName("mask"), nullptr);
+}
+
 TEST_F(PopupTest, TwoTapsOnALockedCellAskForOneBox) {
     open({2, 2, 2, 0});
     Heard ask;
@@ -400,6 +409,46 @@ TEST_F(PopupTest, AGiftWhosePiecesMatchNoCellStillShowsTheBoard) {
     EXPECT_EQ(openedCalls, 1);
     tap(Vec2(700, 1300));
     EXPECT_EQ(popup(), nullptr) << "without a room widget it closes at once";
+}
+
+// The badge and the flying cells, found by what they show.
+TEST_F(PopupTest, SeveralGiftPiecesGetTheBadgeAndFlyApart) {
+    copyPicture(std::string(ZUVO_RESOURCES_DIR) + "/game/game_general/image/jzq.png", "game_room_ui/perfect.png");
+    openRoomWith(0, {0, 0, 0, 0});
+    zuvo::PuzzleGiftBoxModel gift;
+    gift.level = 1;
+    gift.pieceIds = "10111,10112,10113";
+    ASSERT_TRUE(WidgetPuzzlePopupLayer::present(scene(), gift, nullptr, nullptr, nullptr));
+    zuvo::postGameEvent("kOpenGiftBoxAniComplete");
+    step(0.25f); // the book has faded in; the flight has begun
+    engine::Node* badge = nullptr;
+    std::vector<zuvo::WidgetPuzzlePiece*> flying;
+    for (engine::Node* child : popup()->getChildren()) {
+        if (child->getLocalZOrder() == 1000) badge = child;
+        if (auto* cell = dynamic_cast<zuvo::WidgetPuzzlePiece*>(child)) flying.push_back(cell);
+    }
+    ASSERT_NE(badge, nullptr);
+    ASSERT_EQ(flying.size(), 3u);
+    engine::Node* perfect = badge->getChildren().front();
+    step(0.8f); // 0.85 s into the flight
+    EXPECT_FLOAT_EQ(perfect->getScale(), 0.f) << "waits 3 x 0.3 s";
+    EXPECT_GT(flying[1]->getScaleX(), 0.02f);
+    EXPECT_LT(flying[2]->getScaleX(), 0.02f) << "the third comes 0.3 s after the second";
+    step(0.3f);
+    EXPECT_GT(perfect->getScale(), 0.f);
+    EXPECT_GT(flying[2]->getScaleX(), 0.02f);
+}
+
+TEST_F(PopupTest, OneGiftPieceGetsNoBadge) {
+    copyPicture(std::string(ZUVO_RESOURCES_DIR) + "/game/game_general/image/jzq.png", "game_room_ui/perfect.png");
+    openRoomWith(0, {0, 0, 0, 0});
+    zuvo::PuzzleGiftBoxModel gift;
+    gift.level = 1;
+    gift.pieceIds = "10112";
+    ASSERT_TRUE(WidgetPuzzlePopupLayer::present(scene(), gift, nullptr, nullptr, nullptr));
+    zuvo::postGameEvent("kOpenGiftBoxAniComplete");
+    step(0.25f);
+    for (engine::Node* child : popup()->getChildren()) EXPECT_NE(child->getLocalZOrder(), 1000);
 }
 
 TEST_F(PopupTest, AGiftPieceFliesIntoItsCellAndShowsTheBoard) {
