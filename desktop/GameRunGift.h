@@ -3,6 +3,12 @@
 // animation, then taps the room's gift box, watches it open and its pieces reach the puzzle.
 #include <string>
 
+#include "base/Types.h"
+
+namespace engine {
+class Node;
+}
+
 namespace desktop {
 
 // Taps the room's ordinary box once the room takes taps; true when the opening has played out
@@ -13,5 +19,11 @@ bool openGiftBox(std::string& shown);
 bool playFinishedWidget(std::string& shown);
 // Boxes earned since the last visit are falling into the room, whose taps wait for them.
 bool giftBoxesFalling();
+// The room's gift box button lies over this world point. It stays above the widget puzzle, so
+// that a box can be opened into an open puzzle, and takes the touches there.
+bool underGiftBox(const engine::Vec2& world);
+// A world point of the cell that neither it nor `lift` points above it lies under the gift
+// box button; `fallback` when there is none.
+engine::Vec2 clearOfGiftBox(engine::Node* cell, const engine::Vec2& fallback, float lift);
 
 } // namespace desktop
