@@ -67,7 +67,9 @@ public:
         _script = {
             {"the coin centre", {}, [this] { return layer() && layer()->getRootNode(); }},
             {"the garden with bubbles", {}, [this] { return bubbleCount() > 0 && !busy(); }},
-            {"a ripe bubble collected", [this] { return collectRipeBubble(); }, [this] { return balance() > _balanceBefore; }},
+            // A tap may miss a drifting bubble, and the back-end ripens bubbles on the wall clock,
+            // which a run going faster than it does not follow: the child tries again.
+            {"a ripe bubble collected", [this] { return collectRipeBubble(); }, [this] { return balance() > _balanceBefore; }, 5.0},
             {"the mascot blowing a bubble", {}, [this] { return _sawBlowing; }},
             {"the exchange tab", [this] { return tapTab("exchange_unselect_btn"); },
              [this] { return layer()->getCurTabType() == zuvo::TAB_EXCHANGE && !busy(); }},
@@ -126,6 +128,7 @@ private:
         const char* what;
         std::function<bool()> act;  // false: not possible yet, tried again next frame
         std::function<bool()> reached;
+        double retry = 0;  // seconds after which an act not yet answered is tried again (0: never)
     };
 
     void advance() {
@@ -134,8 +137,12 @@ private:
             if (step.act && !_acted) {
                 if (now() < _since + kSettle || !step.act()) return;
                 _acted = true;
+                _actedAt = now();
             }
-            if (!step.reached()) return;
+            if (!step.reached()) {
+                if (step.retry > 0 && now() > _actedAt + step.retry) _acted = false;
+                return;
+            }
             Trace::line("script", "reached %s", step.what);
             ++_next;
             _acted = false;
@@ -283,6 +290,7 @@ private:
     std::vector<Step> _script;
     std::size_t _next = 0;
     bool _acted = false;
+    double _actedAt = 0;
     double _since = 0;
     unsigned _balanceBefore = 0, _collected = 0, _balance = 0;
     std::size_t _bubbles = 0;

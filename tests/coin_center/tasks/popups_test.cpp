@@ -85,7 +85,9 @@ TEST_F(PopupTest, OthersAreOfferedTheMembershipOrItsUpgrade) {
         VipBuyLayer* layer = VipBuyLayer::create();
         world->addChild(layer);
         EXPECT_EQ(textOf(layer, "message_content"), c.content);
-        if (c.vipType != 0) EXPECT_EQ(titleOf(layer, "confirm_btn"), local("HAVE_IS_VIP_BTN_LEVELUP"));
+        if (c.vipType != 0) {
+            EXPECT_EQ(titleOf(layer, "confirm_btn"), local("HAVE_IS_VIP_BTN_LEVELUP"));
+        }
         tap(centreOf(seek(layer, "confirm_btn")));
         ASSERT_EQ(host.callsOf("collectOrderData").size(), 1u);
         EXPECT_EQ(std::get<std::string>(host.callsOf("collectOrderData")[0].args[2]), "gold_vip_popo");

@@ -196,7 +196,9 @@ TEST_F(WidgetAnimationTest, BirdsStartNoNewBatchOnceElevenFly) {
     for (int i = 0; i < 12; ++i) {
         const int before = v->getBirdCount();
         v->showTouchAni();
-        if (before >= WidgetAnimationView::kMaxBirds) EXPECT_EQ(v->getBirdCount(), before);
+        if (before >= WidgetAnimationView::kMaxBirds) {
+            EXPECT_EQ(v->getBirdCount(), before);
+        }
         else EXPECT_GE(v->getBirdCount(), before + 1);
         last = v->getBirdCount();
     }

@@ -61,7 +61,9 @@ TEST_F(MapScreenTest, MapsOfAnyNumberOfRoomsLoadEveryPageAndShowTheCurrentLevel)
         EXPECT_TRUE(std::isfinite(percent)) << n;
         EXPECT_GE(worldY(shown), 0.f) << n;
         EXPECT_LE(worldY(shown), 1334.f) << n;
-        if (n > 2) EXPECT_NEAR(worldY(shown), 667.f, 1.f) << "centred on the current level";
+        if (n > 2) {
+            EXPECT_NEAR(worldY(shown), 667.f, 1.f) << "centred on the current level";
+        }
         // The mascot stands on the current level, in the list's inner container (the level's
         // button breathes since, by 15 % of its size at most).
         ASSERT_TRUE(map->getMascot());
