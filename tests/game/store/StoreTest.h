@@ -19,9 +19,24 @@ protected:
         ASSERT_TRUE(game()->parseGameSound("sound.xml"));
         game()->currentLevel = 3;
         game()->openedRoomId = 1;
-        const std::string picture = testsupport::readFile(std::string(ZUVO_TEST_FIXTURES) + "/ui/pics/box.png");
+        const std::string picture = testsupport::readFile(std::string(ZUVO_TEST_FIXTURES) + "/game/skin.png");
         for (unsigned id : {1011u, 1012u, 1013u, 1021u, 1022u, 1023u})
             testsupport::writeFile(folder + skinPath(id), picture);
+        for (int index : {1, 2}) writeWidgetLayout(index);
+    }
+    // A widget of the room: a tap area, the panel with the finished picture, two slots and the
+    // level-up arrow's place.
+    void writeWidgetLayout(int index) {
+        const nlohmann::json layout = {
+            {"root",
+             {{"type", "Node"}, {"name", "widget_" + std::to_string(index)}, {"size", {300, 300}}, {"anchor", {0.5, 0.5}},
+              {"children",
+               {{{"type", "Layout"}, {"name", "touchable_node"}, {"size", {300, 300}}},
+                {{"type", "Layout"}, {"name", "piece_panel"}, {"size", {300, 300}}},
+                {{"type", "Sprite"}, {"name", "piece_1"}, {"position", {80, 80}}},
+                {{"type", "Sprite"}, {"name", "piece_2"}, {"position", {220, 220}}},
+                {{"type", "Node"}, {"name", "arrow"}, {"position", {150, 320}}}}}}}};
+        testsupport::writeFile(folder + "game_room_1/csb/widget_" + std::to_string(index) + ".csb", layout.dump());
     }
     void purgeMore() override {
         zuvo::GameManager::setSceneFactoryForTesting(nullptr);
