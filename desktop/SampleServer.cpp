@@ -45,6 +45,7 @@ SampleServer::SampleServer(const std::string& samples, const std::string& packag
     : _samples(samples),
       _packages(packages),
       _game(samples, packages, samples + "/../Resources/game/doc/widget_property.xml"),
+      _coin(samples),
       _server(std::make_unique<httplib::Server>()) {}
 
 SampleServer::~SampleServer() { stop(); }
@@ -217,7 +218,7 @@ void SampleServer::routes() {
                     out.push_back(category);
         res.set_content(envelope(out), "application/json");
     });
-    s.Get("/medal/getMedalDetail.json", [medals](const httplib::Request& req, httplib::Response& res) {
+    s.Get("/medal/getMedalDetail.json", [this, medals](const httplib::Request& req, httplib::Response& res) {
         const std::string id = req.get_param_value("medalId");
         for (const auto& category : medals())
             for (const auto& medal : category.value("medalExtendVOList", nlohmann::json::array()))
@@ -225,9 +226,18 @@ void SampleServer::routes() {
                     res.set_content(envelope(medal), "application/json");
                     return;
                 }
+        // The coin centre's exchangeable medals share the detail request.
+        unsigned number = 0;
+        if (!id.empty() && id.size() < 10 && id.find_first_not_of("0123456789") == std::string::npos)
+            number = static_cast<unsigned>(std::stoul(id));
+        if (nlohmann::json detail = _coin.medalDetail(number); !detail.is_null()) {
+            res.set_content(envelope(detail), "application/json");
+            return;
+        }
         res.set_content(nlohmann::json{{"code", 404}, {"data", nullptr}}.dump(), "application/json");
     });
     _game.addRoutes(s, [this] { return base(); });
+    _coin.addRoutes(s);
 }
 
 } // namespace desktop

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "CoinBackend.h"
 #include "GameBackend.h"
 
 namespace httplib { class Server; }
@@ -54,6 +55,7 @@ private:
     std::string _samples;
     std::string _packages;
     GameBackend _game;
+    CoinBackend _coin;
     std::unique_ptr<httplib::Server> _server;
     std::thread _thread;
     int _port = 0;

@@ -18,6 +18,7 @@
 #include "Book/StartSceneWin32.h"
 #include "AlbumRun.h"
 #include "BookRun.h"
+#include "CoinRun.h"
 #include "Game/ResourcesManager.h"
 #include "GameRun.h"
 #include "DesktopHost.h"
@@ -180,9 +181,7 @@ int main(int argc, char** argv) {
     } else if (options.mode == "album") {
         exitCode = desktop::runAlbum(options, host, server.get());
     } else {
-        // The coin centre has no scene yet.
-        std::fprintf(stderr, "zuvo-desktop: the %s mode's run is not built yet\n", options.mode.c_str());
-        exitCode = 1;
+        exitCode = desktop::runCoin(options, host, server.get());
     }
 
     // Shut down through the host's end entry's teardown, then remove this run's files.

@@ -4,6 +4,7 @@
 #include "App/MedalShowcase.h"
 #include "CoinCenter/MedalShowLayer.h"
 #include "CoinCenter/ZuVoCoinCenterControl.h"
+#include "CoinCenter/ZuVoCoinCenterScene.h"
 #include "CoinCenter/ZuvoCoinStaticData.h"
 #include "Main/GameManager.h"
 #include "Main/ModuleTable.h"
@@ -13,7 +14,15 @@ namespace zuvo {
 void registerCoinCenterModule() {
     ModuleEntry coinCenter;
     coinCenter.type = GameManager::kSceneCoinCenter;
-    // The coin centre's scene and its pushed exit join here once they exist.
+    coinCenter.sceneClasses = {ZuVoCoinCenterScene::kName};
+    coinCenter.createScene = [](const std::string&) -> engine::Scene* { return ZuVoCoinCenterScene::create(); };
+    // A visit pushed over another module's scene ends here and pops back; any other visit is a
+    // page of its own, which the host finishes.
+    coinCenter.leavePushedVisit = [] {
+        if (!ZuVoCoinCenterControl::hasInstance() || !ZuVoCoinCenterControl::getInstance()->pushedOverScene) return false;
+        ZuVoCoinCenterControl::exitZuVoCoinCenter();
+        return true;
+    };
     coinCenter.endVisit = [] { ZuVoCoinCenterControl::exitZuVoCoinCenter(); };
     // The static tables outlive a visit (the game plays coin sounds from them) but not the engine.
     coinCenter.purge = [] {

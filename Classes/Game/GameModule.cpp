@@ -1,5 +1,6 @@
 #include "Game/GameModule.h"
 
+#include "App/CoinHandover.h"
 #include "Game/Antiaddiction.h"
 #include "Game/Data/GameBookControl.h"
 #include "Game/Data/GameControl.h"
@@ -30,6 +31,14 @@ void registerGameModule() {
         GameMedalControl::purgeInstance();
         Antiaddiction::purgeInstance();
     };
+    // The coin centre hands its balance back only to a game it was pushed over.
+    setCoinReceiver([](unsigned coins) {
+        if (!GameManager::hasInstance() || !(GameManager::getInstance()->pushedModules & GameManager::kSceneGame) ||
+            !GameControl::hasInstance())
+            return false;
+        GameControl::getInstance()->updateZuvoCoins(coins);
+        return true;
+    });
     registerModule(std::move(game));
 }
 
