@@ -3,6 +3,10 @@
 #include "StoreTest.h"
 
 #include "CoinCenter/ZuVoCoinCenterControl.h"
+#include "CoinCenter/ZuVoCoinCenterScene.h"
+#include "CoinCenter/ZuvoCoinStaticData.h"
+#include "Network/NetworkManager.h"
+#include "files/FileUtils.h"
 #include "Game/Store/WidgetBuyLayer.h"
 #include "Game/View/MessageBoxLayer.h"
 #include "Game/View/ZuvoNPCTip.h"
@@ -22,7 +26,8 @@ protected:
         record(WidgetBuyLayer::kReplaceWidgetVisibleEvent, &visible, 'b');
     }
     void purgeMore() override {
-        zuvo::ZuVoCoinCenterControl::purgeInstance();
+        zuvo::ZuVoCoinCenterControl::exitZuVoCoinCenter();
+        zuvo::ZuvoCoinStaticData::purgeInstance();
         StoreTest::purgeMore();
     }
     WidgetBuyLayer* open(unsigned widgetId) {
@@ -106,9 +111,11 @@ TEST_F(BuyDialogTest, ThePriceComesFromTheRoomNotFromTheDialogsCopy) {
     EXPECT_EQ(requestsTo("/game/widget/gain.json"), 0u);
 }
 
-TEST_F(BuyDialogTest, TooFewCoinsOfferTheCoinCentreWhichIsNotThereYet) {
+TEST_F(BuyDialogTest, TooFewCoinsOfferTheCoinCentreAndWithoutItsSceneTheDialogStays) {
     ASSERT_TRUE(openRoom());
     game()->userInfo.coin = 79;
+    // The coin centre cannot make its scene.
+    zuvo::GameManager::setSceneFactoryForTesting([](const std::string&) -> engine::Scene* { return nullptr; });
     WidgetBuyLayer* dialog = open(1013);
     tapOn(node(dialog, "confirm_btn"));
     zuvo::MessageBoxLayer* offer = box();
@@ -150,6 +157,36 @@ TEST_F(BuyDialogTest, AcceptingTheOfferPushesTheCoinCentreMarkedAsPushedOver) {
     EXPECT_NE(director()->getRunningScene(), scene());
     EXPECT_TRUE(zuvo::ZuVoCoinCenterControl::hasInstance() && zuvo::ZuVoCoinCenterControl::getInstance()->pushedOverScene);
     EXPECT_TRUE(dialog->getParent()) << "the dialog waits under the coin centre";
+}
+
+TEST_F(BuyDialogTest, TheOfferOpensTheCoinCentreOverTheGameAndTheBalanceComesBack) {
+    ASSERT_TRUE(openRoom());
+    engine::FileUtils::getInstance()->addSearchPath("zuvoCoinCenter");
+    server.json("/coin/task/index.json", 200, {{"coin", 120}});
+    server.json("/coin/task/bubble/list.json", 200, {{"list", nlohmann::json::array()}, {"serverTime", 1000}});
+    server.json("/coin/task/daily/info.json", 200, nlohmann::json::object());
+    zuvo::GameManager::getInstance()->pushedModules |= zuvo::GameManager::kSceneGame;
+    game()->userInfo.coin = 10;
+    WidgetBuyLayer* dialog = open(1013);
+    tapOn(node(dialog, "confirm_btn"));
+    tapOn(node(box(), "confirm_btn"));
+    step(0.1f);
+    frames(2);
+    ASSERT_TRUE(dynamic_cast<zuvo::ZuVoCoinCenterScene*>(director()->getRunningScene()));
+    EXPECT_EQ(zuvo::GameManager::getInstance()->getRunSceneType(), zuvo::GameManager::kSceneCoinCenter);
+    ASSERT_TRUE(waitUntil([] { return !zuvo::NetworkManager::getInstance()->hasPendingRequests(); }));
+
+    keyPress(engine::EventKeyboard::KeyCode::KEY_BACK);
+    frames(2);
+    EXPECT_EQ(director()->getRunningScene(), scene()) << "back over the game";
+    EXPECT_EQ(game()->userInfo.coin, 120u) << "with the coin centre's balance";
+    ASSERT_TRUE(isOpen()) << "the dialog waited under the coin centre";
+    server.json("/game/widget/gain.json", 200, {{"widgetId", 1013}, {"coin", 40}});
+    Heard bought;
+    listen(GameWidgetControl::kBuyWidgetTag, &bought);
+    tapOn(node(dialog, "confirm_btn"));
+    ASSERT_TRUE(heard(bought));
+    EXPECT_EQ(game()->userInfo.coin, 40u);
 }
 
 TEST_F(BuyDialogTest, AnOfferAnsweredAfterTheDialogClosedDoesNothing) {
