@@ -10,6 +10,7 @@
 #include "Game/Store/WidgetReplacePopupLayer.h"
 #include "Game/Store/WidgetReplaceableItem.h"
 #include "Game/Store/WidgetReplaceableItemDragging.h"
+#include "Game/View/NewHandGuidanceLayer.h"
 #include "effects/ParticleSystem.h"
 #include "ui/ListView.h"
 
@@ -238,6 +239,68 @@ TEST_F(StorePopupTest, TheBackKeyClosesTheStore) {
     step(0.6f);
     EXPECT_FALSE(popup());
     EXPECT_EQ(closed, 1);
+}
+
+} // namespace
+
+namespace {
+
+class StoreGuideTest : public StorePopupTest {
+protected:
+    void SetUp() override {
+        StorePopupTest::SetUp();
+        engine::safeRelease(roomWidget);
+        scene()->removeAllChildren();
+        roomWidget = PuzzleGameWidget::create(1021, 1, false);
+        ASSERT_NE(roomWidget, nullptr);
+        roomWidget->retain();
+        roomNode()->setPosition(engine::Vec2(375, 500));
+        scene()->addChild(roomNode());
+        game()->currentLevel = 3;
+        game()->userInfo.coin = 100;
+    }
+    zuvo::NewHandGuidanceLayer* guide() {
+        return scene()->getChildByName<zuvo::NewHandGuidanceLayer*>(zuvo::NewHandGuidanceLayer::kName);
+    }
+};
+
+TEST_F(StoreGuideTest, TheFirstUseGuideWalksThroughOnePurchase) {
+    game()->setGuidanceStep(13);
+    server.json("/game/widget/gain.json", 200, {{"widgetId", 1022}, {"coin", 40}});
+    answerSwaps(2, 1022, 1021);
+    open();
+    ASSERT_TRUE(guide()) << "a guide over the whole store first";
+    EXPECT_EQ(guide()->getLocalZOrder(), 3000);
+    step(6.1f);
+    EXPECT_EQ(game()->getGuidanceStep(), 14);
+    ASSERT_TRUE(guide());
+    EXPECT_EQ(guide()->getTarget(), cell(1022)) << "then the skin to buy";
+
+    tapOn(node(cell(1022), "panel"));
+    frames(2);
+    EXPECT_EQ(game()->getGuidanceStep(), 15);
+    auto* dialog = popup()->getChildByName<zuvo::WidgetBuyLayer*>(zuvo::WidgetBuyLayer::kName);
+    ASSERT_NE(dialog, nullptr);
+    engine::Node* confirm = node(dialog, "confirm_btn");
+    EXPECT_EQ(confirm->getPosition(), engine::Vec2(375, 345));
+    EXPECT_FALSE(node(dialog, "cancel_btn")->isVisible()) << "no way out of the purchase";
+    ASSERT_TRUE(guide());
+    EXPECT_EQ(guide()->getTarget(), confirm);
+
+    tapOn(confirm);
+    ASSERT_TRUE(waitUntil([this] { return replaced.count > 0; }));
+    frames(1);
+    EXPECT_EQ(game()->getGuidanceStep(), 16);
+    EXPECT_EQ(roomWidget->getWidgetId(), 1022u);
+    ASSERT_TRUE(guide()) << "a hand that shows where to tap to leave";
+    tap(engine::Vec2(750 * 0.8f, 1334 * 0.4f));
+    step(0.6f);
+    EXPECT_FALSE(popup());
+    EXPECT_EQ(game()->getGuidanceStep(), 17);
+    EXPECT_FALSE(guide());
+    const std::vector<std::string> names = tracked();
+    for (const char* name : {"lv_guide2_zuvo store", "lv_guide2_succeed_buy", "lv_guide2_blank"})
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
 }
 
 } // namespace
