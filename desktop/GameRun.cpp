@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DesktopHost.h"
+#include "GameRunRoom.h"
 #include "Options.h"
 #include "SampleServer.h"
 #include "Trace.h"
@@ -41,6 +42,13 @@ public:
         _script = {
             {"the loading screen", [this] { return shown("ResourceLoadingLayer"); }},
             {"the map", [this] { return shown("GameMapLayer") && !shown("ResourceLoadingLayer"); }},
+            {"a tap on the current level", [] { return enterCurrentRoom(); }},
+            {"the current room with its widgets", [this] {
+                 std::string what;
+                 if (!roomShowsWidgets(what)) return false;
+                 Trace::line("room", "%s", what.c_str());
+                 return true;
+             }},
         };
     }
 

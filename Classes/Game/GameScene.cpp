@@ -14,6 +14,8 @@
 #include "Game/View/GameBaseLayer.h"
 #include "Game/View/GameEvents.h"
 #include "Game/View/GameLoadingLayer.h"
+#include "Game/View/GameMapLayer.h"
+#include "Game/View/GameRoomLayer.h"
 #include "Game/View/MessageBoxLayer.h"
 #include "Game/View/ResourceLoadingLayer.h"
 #include "Main/GameManager.h"
@@ -53,19 +55,6 @@ ErrorBox errorBoxFor(int code) {
 }
 
 bool requestPending() { return NetworkManager::hasInstance() && NetworkManager::getInstance()->hasPendingRequests(); }
-
-// Until the map and room screens land, the scene shows empty screens under their names, which
-// take each other's place as the real ones will.
-GameBaseLayer* makeScreen(const char* name) {
-    auto* layer = new (std::nothrow) GameBaseLayer();
-    if (!layer || !layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    layer->setName(name);
-    return layer;
-}
 
 } // namespace
 
@@ -212,7 +201,7 @@ void GameScene::displayMapLayer() {
     if (getChildByName(kMapLayerName)) return;
     SoundManager::stopAllEffect();
     if (engine::Node* room = getChildByName(kRoomLayerName)) room->removeFromParent();
-    if (GameBaseLayer* map = makeScreen(kMapLayerName)) addChild(map, 0, kMapLayerName);
+    if (GameMapLayer* map = GameMapLayer::create()) addChild(map, 0, kMapLayerName);
 }
 
 void GameScene::displayRoomLayer(unsigned roomId, unsigned focusLevel) {
@@ -221,7 +210,7 @@ void GameScene::displayRoomLayer(unsigned roomId, unsigned focusLevel) {
     ZLOGD("GameScene: room %u, focus level %u", roomId, focusLevel);
     GameControl::getInstance()->openedRoomId = roomId;
     if (engine::Node* map = getChildByName(kMapLayerName)) map->removeFromParent();
-    if (GameBaseLayer* room = makeScreen(kRoomLayerName)) addChild(room, 0, kRoomLayerName);
+    if (GameRoomLayer* room = GameRoomLayer::create(roomId, focusLevel)) addChild(room, 0, kRoomLayerName);
 }
 
 void GameScene::onRoomInfo(void* widgetRow) {

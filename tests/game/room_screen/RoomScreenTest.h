@@ -12,6 +12,39 @@
 
 namespace roomscreen {
 
+// Level status of a room's five levels: 1 done, 2 in progress, 0 locked; `placed` pieces
+// of the level in progress stand on its board, the rest are owned when `owned`.
+inline nlohmann::json roomRecord(unsigned roomId, const std::vector<unsigned>& statuses, unsigned placed = 0,
+                                 bool owned = true) {
+    nlohmann::json levels = nlohmann::json::array();
+    auto* game = zuvo::GameControl::getInstance();
+    for (unsigned index = 1; index <= statuses.size(); ++index) {
+        const unsigned level = (roomId - 1) * 5 + index;
+        const unsigned status = statuses[index - 1];
+        nlohmann::json widgets = nlohmann::json::array();
+        nlohmann::json pieces = nlohmann::json::array();
+        for (unsigned id : game->getWidgetsIdByLevel(level)) {
+            auto row = game->getWidgetPropertyByWidgetId(id);
+            const bool puzzle = !row->pieceIdList.empty();
+            widgets.push_back({{"widgetId", id},
+                               {"gainType", puzzle ? 1 : 2},
+                               {"price", row->buyCoins},
+                               {"status", puzzle && status == 1 ? 1 : 0}});
+            unsigned n = 0;
+            for (const std::string& piece : row->pieceIdList) {
+                unsigned pieceStatus = status == 1 ? 1 : 0;
+                if (status == 2) pieceStatus = n < placed ? 1 : (owned ? 2 : 0);
+                pieces.push_back({{"pieceId", std::stoul(piece)}, {"status", pieceStatus}});
+                ++n;
+            }
+        }
+        levels.push_back({{"level", level}, {"ind", index}, {"status", status}, {"widgetList", widgets},
+                          {"pieceList", pieces}});
+    }
+    return {{"plotId", roomId}, {"name", "room"}, {"status", 2}, {"levelList", levels}};
+}
+
+
 class RoomScreenTest : public gametest::RoomTest {
 protected:
     void SetUp() override {
@@ -25,38 +58,6 @@ protected:
         RoomTest::purgeMore();
         zuvo::Antiaddiction::purgeInstance();
         zuvo::Antiaddiction::setClockForTesting(nullptr);
-    }
-
-    // Level status of a room's five levels: 1 done, 2 in progress, 0 locked; `placed` pieces
-    // of the level in progress stand on its board, the rest are owned when `owned`.
-    static nlohmann::json roomRecord(unsigned roomId, const std::vector<unsigned>& statuses, unsigned placed = 0,
-                                     bool owned = true) {
-        nlohmann::json levels = nlohmann::json::array();
-        auto* game = zuvo::GameControl::getInstance();
-        for (unsigned index = 1; index <= statuses.size(); ++index) {
-            const unsigned level = (roomId - 1) * 5 + index;
-            const unsigned status = statuses[index - 1];
-            nlohmann::json widgets = nlohmann::json::array();
-            nlohmann::json pieces = nlohmann::json::array();
-            for (unsigned id : game->getWidgetsIdByLevel(level)) {
-                auto row = game->getWidgetPropertyByWidgetId(id);
-                const bool puzzle = !row->pieceIdList.empty();
-                widgets.push_back({{"widgetId", id},
-                                   {"gainType", puzzle ? 1 : 2},
-                                   {"price", row->buyCoins},
-                                   {"status", puzzle && status == 1 ? 1 : 0}});
-                unsigned n = 0;
-                for (const std::string& piece : row->pieceIdList) {
-                    unsigned pieceStatus = status == 1 ? 1 : 0;
-                    if (status == 2) pieceStatus = n < placed ? 1 : (owned ? 2 : 0);
-                    pieces.push_back({{"pieceId", std::stoul(piece)}, {"status", pieceStatus}});
-                    ++n;
-                }
-            }
-            levels.push_back({{"level", level}, {"ind", index}, {"status", status}, {"widgetList", widgets},
-                              {"pieceList", pieces}});
-        }
-        return {{"plotId", roomId}, {"name", "room"}, {"status", 2}, {"levelList", levels}};
     }
 
     // The child plays `level`; the room's record is the one open.

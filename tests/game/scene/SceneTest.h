@@ -89,6 +89,8 @@ protected:
             rooms.push_back({{"plotId", room}, {"name", "room"}, {"status", room == 2 ? 2 : 1}, {"levelList", levels}});
         }
         server.json("/game/plot/profile.json", 200, rooms);
+        // The map asks for its activities once it is shown.
+        server.json("/popupActivity/getPopupActivityEntryList.json", 200, nlohmann::json::array());
     }
 
     // game.zip (version 1) installed in the resource folder; a bsdiff patch to version 3 at

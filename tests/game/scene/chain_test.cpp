@@ -64,8 +64,10 @@ TEST_F(ChainTest, WithoutANewerVersionTheDataLoadsAtOnceAndOnce) {
     listen("kInitResDataProgress", &progress);
     startGame();
     ASSERT_TRUE(mapShown());
+    settle(4);
     const std::vector<std::string> expected = {"/game/resources/init.json", "/game/user/info.json",
-                                               "/game/plot/profile.json"};
+                                               "/game/plot/profile.json",
+                                               "/popupActivity/getPopupActivityEntryList.json"};
     EXPECT_EQ(requestPaths(), expected);
     // A late install notice does not load the tables or ask for the profile again.
     const std::size_t before = server.requestCount();

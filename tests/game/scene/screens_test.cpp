@@ -51,6 +51,7 @@ protected:
         answerChain();
         startGame();
         ASSERT_TRUE(mapShown());
+        settle(4);  // the map's activity request too
     }
     std::vector<std::string> tracked(const char* name) {
         std::vector<std::string> params;
