@@ -70,6 +70,11 @@ public:
              [this] { return _turnedFrom >= 0 && currentPage() != _turnedFrom && !turning(); }},
             {"a medal's showcase", [this] { return tapMedal(); }, [this] { return showcase() != nullptr; }},
             {"the showcase closed", [this] { return closeShowcase(); }, [this] { return showcase() == nullptr; }},
+            {"a showcase with a coin-centre link", [this] { return tapMedal(true); }, [this] { return showcase() != nullptr; }},
+            {"the coin centre over the album", [this] { return followLink(); },
+             [this] { return coinCentre() && !busy(); }},
+            {"back in the album", [this] { return leaveCoinCentre(); },
+             [this] { return album() && isList() && !loadingShown() && !busy(); }},
         };
     }
 
@@ -104,8 +109,10 @@ public:
         char result[200];
         // The tablet names the spread by its left page.
         const int page = tablet() ? currentPage() : currentPage() + 1;
-        std::snprintf(result, sizeof result, "the album showed %d pages, turned to page %d and closed medal %ld's showcase",
-                      pageCount(), page, _tappedMedal);
+        std::snprintf(result, sizeof result,
+                      "the album showed %d pages, turned to page %d, closed medal %ld's showcase and came back from "
+                      "medal %ld's coin-centre link",
+                      pageCount(), page, _tappedMedal, _linkedMedal);
         if (_o.quiet) std::printf("%s\n", result);
         else Trace::line("result", "%s", result);
         return 0;
@@ -212,20 +219,21 @@ private:
         return nullptr;
     }
 
-    // A medal of the pages shown (the tablet's right page may be blank after the last turn).
-    bool tapMedal() {
+    // A medal of the pages shown (the tablet's right page may be blank after the last turn);
+    // `linked`: one not gained whose showcase links to the coin centre.
+    bool tapMedal(bool linked = false) {
         engine::Node* pages = book();
-        if (!pages || turning()) return false;
+        if (!pages || turning() || busy()) return false;
         MedalItemView* cell = nullptr;
-        pages->visit([&cell](engine::Node* n) {
+        pages->visit([&cell, linked](engine::Node* n) {
             auto* v = dynamic_cast<MedalItemView*>(n);
-            if (v && v->isTouchEnabled() && visibleChain(v)) cell = v;
+            if (v && v->isTouchEnabled() && visibleChain(v) && (!linked || v->getMedal().isGain == 0)) cell = v;
             return !cell;
         });
         if (!cell) return false;
         tapAt(pointIn(cell, 0.5f, 0.5f));
-        _tappedMedal = album()->getTappedMedalId();
-        Trace::line("child", "taps medal %ld", _tappedMedal);
+        (linked ? _linkedMedal : _tappedMedal) = album()->getTappedMedalId();
+        Trace::line("child", "taps medal %ld", album()->getTappedMedalId());
         return true;
     }
 
@@ -244,14 +252,43 @@ private:
         return true;
     }
 
+    engine::Scene* coinCentre() const {
+        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        return running && running->getName() == "ZuVoCoinCenterScene" ? running : nullptr;
+    }
+
+    // The showcase's button follows its link: the coin centre is pushed over the album.
+    bool followLink() {
+        engine::Node* layer = showcase();
+        if (!layer || busy()) return false;
+        engine::Node* button = nullptr;
+        layer->visit([&button](engine::Node* n) {
+            if (n->getName() == "medal_btn") button = n;
+            return !button;
+        });
+        if (!visibleChain(button)) return false;
+        tapAt(pointIn(button, 0.5f, 0.5f));
+        Trace::line("child", "taps the showcase's link button");
+        return true;
+    }
+
+    // The back key leaves the coin centre, which pops back to the album.
+    bool leaveCoinCentre() {
+        if (!coinCentre() || busy()) return false;
+        auto* d = engine::Director::getInstance()->getEventDispatcher();
+        d->dispatchKey(engine::EventKeyboard::KeyCode::KEY_BACK, true);
+        d->dispatchKey(engine::EventKeyboard::KeyCode::KEY_BACK, false);
+        Trace::line("child", "presses the back key in the coin centre");
+        return true;
+    }
+
+    bool busy() const {
+        return zuvo::NetworkManager::hasInstance() && zuvo::NetworkManager::getInstance()->hasPendingRequests();
+    }
+
     void watchScreens() {
+        see("ZuVoCoinCenterScene", coinCentre() != nullptr);
         BaseScene* s = album();
-        auto see = [this](const std::string& name, bool on) {
-            if (on == (_shown.count(name) > 0)) return;
-            if (on) _shown.insert(name);
-            else _shown.erase(name);
-            Trace::line("screen", "%s %s", name.c_str(), on ? "shown" : "gone");
-        };
         if (s) see(s->getName(), true);
         const std::string now = layer();
         for (const char* name : {"MedalOpenLayer", "MedalListLayer", "MedalCloseLayer", "MedalOpenLayerPad",
@@ -261,8 +298,15 @@ private:
         see("MedalShowLayer", showcase() != nullptr);
     }
 
+    void see(const std::string& name, bool on) {
+        if (on == (_shown.count(name) > 0)) return;
+        if (on) _shown.insert(name);
+        else _shown.erase(name);
+        Trace::line("screen", "%s %s", name.c_str(), on ? "shown" : "gone");
+    }
+
     bool networkBusy() const {
-        if (zuvo::NetworkManager::hasInstance() && zuvo::NetworkManager::getInstance()->hasPendingRequests()) return true;
+        if (busy()) return true;
         if (!_server) return true;
         return _server->busy(std::chrono::milliseconds(500));
     }
@@ -278,7 +322,7 @@ private:
     bool _acted = false;
     double _since = 0;
     int _turnedFrom = -1;
-    long _tappedMedal = 0;
+    long _tappedMedal = 0, _linkedMedal = 0;
     std::set<std::string> _shown;
     std::string _failure;
     WallClockPacer _pacer;

@@ -153,12 +153,30 @@ private:
         return zuvo::NetworkManager::hasInstance() && zuvo::NetworkManager::getInstance()->hasPendingRequests();
     }
 
+    // Whether a button of the main layer lies over the point (a drifting bubble may pass
+    // under one; the child waits until it is clear).
+    bool covered(const engine::Vec2& p) const {
+        bool over = false;
+        engine::Node* root = layer() ? layer()->getRootNode() : nullptr;
+        if (!root) return false;
+        for (engine::Node* child : root->getChildren()) {
+            auto* button = dynamic_cast<engine::ui::Button*>(child);
+            if (!button || !visibleChain(button)) continue;
+            const engine::Size& s = button->getContentSize();
+            const engine::Vec2 lo = button->convertToWorldSpace(engine::Vec2::ZERO);
+            const engine::Vec2 hi = button->convertToWorldSpace(engine::Vec2(s.width, s.height));
+            over = over || (p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y);
+        }
+        return over;
+    }
+
     bool collectRipeBubble() {
         if (!container() || busy()) return false;
         for (zuvo::CoinBubble* bubble : container()->getBubbles()) {
             const long long id = bubble->getBubbleId();
             zuvo::CoinBubbleData* data = zuvo::CoinBubbleData::getInstance();
             if (!data->haveBubble(id) || !data->getBubble(id).isRipe || !bubble->getClickButton()) continue;
+            if (covered(centreOf(bubble->getClickButton()))) continue;
             _balanceBefore = balance();
             _collected = data->getBubble(id).coin;
             tapAt(centreOf(bubble->getClickButton()));

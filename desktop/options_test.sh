@@ -32,7 +32,11 @@ mkdir -p "$t/nomedals/server/medal"
 for f in book_list.json covers medal/categories.json; do ln -s "$(cd "$(dirname "$0")/../samples/server" && pwd)/$f" "$t/nomedals/server/$f"; done
 printf '[]\n' >"$t/nomedals/server/medal/medals.json"
 expect 1 "waiting for the list" --mode album --seconds 20 --samples "$t/nomedals"
-expect 1 "not built yet" --mode coin
+# A garden without bubbles never offers one to collect: the coin run names the step.
+mkdir -p "$t/nobubbles/server/coin"
+for f in book_list.json covers coin/index.json coin/tasks.json coin/medals.json; do ln -s "$(cd "$(dirname "$0")/../samples/server" && pwd)/$f" "$t/nobubbles/server/$f"; done
+printf '{"bubbles": []}\n' >"$t/nobubbles/server/coin/bubbles.json"
+expect 1 "waiting for the garden with bubbles" --mode coin --seconds 20 --samples "$t/nobubbles"
 expect 1 "book 999 is not in the book list (it has 1001, 1002)" --book 999
 # The eighth tile lies beyond the screen's edge: the strip is scrolled to it before the tap.
 server="$(cd "$(dirname "$0")/../samples/server" && pwd)"

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "App/GameDataManager.h"
+#include "App/GameUtils.h"
+#include "CoinCenter/TaskControl.h"
 #include "App/MedalRecords.h"
 #include "CoinCenter/MedalShowLayer.h"
 #include "CoinCenter/ZuVoCenterMessageBox.h"
@@ -43,6 +45,7 @@ protected:
         server.json("/coin/task/daily/info.json", 200, json::object());
         server.json("/ipmedal/getIPMedalLevelList.json", 200, json::object());
         server.json("/ipmedal/getIPCategoryList.json", 200, json::array());
+        server.json("/ipmedal/getIPMedalListByCategoryIdList.json", 200, json::array());
     }
     void teardownSingletons() override {
         CoinTest::teardownSingletons();
@@ -356,3 +359,108 @@ TEST_F(CoinSceneTest, TheShowcaseLinksPushTheCoinCentreOverTheAlbumAndComeBackAg
         EXPECT_EQ(finishes(), 0);
     }
 }
+
+TEST_F(CoinSceneTest, TheTaskTabWithoutTasksAsksAndSwitchesOnlyWithTheReply) {
+    GameDataManager::getInstance()->setZuVoCenterGlobalTabData(2);
+    ZuVoCoinCenterScene* coin = runAlone();
+    ASSERT_TRUE(settled());
+    ZuVoCoinCenterLayer* layer = coin->getMainLayer();
+    ASSERT_EQ(layer->getCurTabType(), 2);
+    ASSERT_TRUE(TaskControl::getInstance()->taskTabInfo.daily.empty());
+    server.json("/coin/task/daily/info.json", 200, {{"daily", json::array({{{"taskKey", "read"}, {"status", 1}}})}},
+                "GET");
+    server.on("GET", "/coin/task/daily/info.json",
+              zuvo_test::TestHttpServer::Reply::text(R"({"code":200,"data":{"daily":[{"taskKey":"read","status":1}]}})")
+                  .withDelay(200));
+    markRequests();
+    engine::Node* taskButton = layer->getListPanel()->getChildByName("task_unselect_btn");
+    tapNode(taskButton);
+    EXPECT_EQ(layer->getCurTabType(), 2);  // not before the reply
+    ASSERT_TRUE(settled());
+    frames(1);
+    EXPECT_EQ(sent("/coin/task/daily/info.json"), 1u);
+    EXPECT_EQ(layer->getCurTabType(), 1);
+    // With tasks held, the tab switches at once and asks nothing.
+    layer->initTabStatus(2);
+    markRequests();
+    tapNode(taskButton);
+    EXPECT_EQ(layer->getCurTabType(), 1);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(sent("/coin/task/daily/info.json"), 0u);
+}
+
+TEST_F(CoinSceneTest, TheExchangeTabsRedDotGoesOnTheFirstTapOfTheDayAndStaysGone) {
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        ZuVoCoinCenterScene* coin = runAlone();
+        ASSERT_TRUE(settled());
+        engine::Node* panel = coin->getMainLayer()->getListPanel();
+        engine::Node* dot = panel->getChildByName("red_sprite");
+        ASSERT_NE(dot, nullptr);
+        EXPECT_EQ(dot->isVisible(), visit == 0);
+        tapNode(panel->getChildByName("exchange_unselect_btn"));
+        EXPECT_FALSE(dot->isVisible());
+        EXPECT_TRUE(GameUtils::IfCurDayForKeyExisted("first_click_red_sprite"));
+        ASSERT_TRUE(settled());
+        director()->replaceScene(engine::Scene::create());
+        frames(2);
+    }
+}
+
+TEST_F(CoinSceneTest, TheMainPageShowsTheActivityAndExchangeEntriesItNames) {
+    struct Case {
+        json page;
+        bool activity, decorate, swings;
+    };
+    const std::vector<Case> cases = {
+        {{{"coin", 1}}, false, false, false},
+        {{{"activityInfo", {{"activityCentre", "zuvo://a"}}}, {"exchangeCentre", "zuvo://e"}}, true, true, false},
+        {{{"activityInfo", {{"activityCentre", "zuvo://a"}, {"hasNewActivity", 1}}}}, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page.dump());
+        server.json("/coin/task/index.json", 200, c.page);
+        ZuVoCoinCenterScene* coin = runAlone();
+        ASSERT_TRUE(settled());
+        frames(1);
+        engine::Node* root = coin->getMainLayer()->getRootNode();
+        engine::Node* activity = root->getChildByName("zuvo_coin_activity_btn");
+        EXPECT_EQ(activity->isVisible(), c.activity);
+        EXPECT_EQ(root->getChildByName("zuvo_coin_decorate_4")->isVisible(), c.decorate);
+        step(0.6f);
+        EXPECT_EQ(activity->getRotation() != 0, c.swings);
+        ZuVoCoinCenterControl::exitZuVoCoinCenter();
+        director()->replaceScene(engine::Scene::create());
+        frames(2);
+    }
+}
+
+TEST_F(CoinSceneTest, ATaskRewardsStarAsksForTheTasksEvenWithoutItsAnimation) {
+    ZuVoCoinCenterScene* coin = runAlone();
+    ASSERT_TRUE(settled());
+    ASSERT_FALSE(engine::FileUtils::getInstance()->isFileExist("addlevels_7.csb"));
+    markRequests();
+    coin->getMainLayer()->flyStarAni(engine::Vec2(100, 100), engine::Vec2(300, 300), TAB_EXCHANGE);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(sent("/coin/task/daily/info.json"), 0u);
+    coin->getMainLayer()->flyStarAni(engine::Vec2(100, 100), engine::Vec2(300, 300), TAB_TASK);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(sent("/coin/task/daily/info.json"), 1u);
+}
+
+TEST_F(CoinSceneTest, TheHostsAccountAndTaskEventsAskAgain) {
+    runAlone();
+    ASSERT_TRUE(settled());
+    markRequests();
+    director()->getEventDispatcher()->dispatchCustomEvent("kUpdateTaskStatus");
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(sent("/coin/task/daily/info.json"), 1u);
+    markRequests();
+    director()->getEventDispatcher()->dispatchCustomEvent("kChangeUserAccount");
+    step(0.2f);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(sent("/coin/task/index.json"), 1u);
+    EXPECT_EQ(sent("/coin/task/bubble/list.json"), 1u);
+    EXPECT_EQ(sent("/coin/task/daily/info.json"), 1u);
+}
+
