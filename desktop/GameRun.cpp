@@ -10,6 +10,7 @@
 
 #include "DesktopHost.h"
 #include "GameRunRoom.h"
+#include "GameRunStore.h"
 #include "Options.h"
 #include "SampleServer.h"
 #include "Trace.h"
@@ -49,6 +50,25 @@ public:
                  Trace::line("room", "%s", what.c_str());
                  return true;
              }},
+            {"a tap on the coin button", [this] { return _store.tapCoinButton(now()); }},
+            {"the store's chooser", [this] { return _store.chooserShown(); }},
+            {"a tap on a widget to restyle", [this] { return _store.tapWidget(now()); }},
+            {"the skin pop-up", [this] { return _store.popupShown(); }},
+            {"a tap on a skin's price", [this] { return _store.tapSkinForSale(now()); }},
+            {"the buy dialog", [this] { return _store.buyDialogShown(); }},
+            {"a tap on buy", [this] { return _store.tapBuy(now()); }},
+            {"the bought skin worn", [this] {
+                 std::string what;
+                 if (!_store.skinWorn(what)) return false;
+                 Trace::line("store", "%s", what.c_str());
+                 return true;
+             }},
+            {"a tap beside the widget", [this] { return _store.tapBeside(now()); }},
+            {"the room without the store", [this] { return _store.storeClosed(); }},
+            {"the back key in the room", [this] { return _store.pressBack(now()); }},
+            {"the map again", [this] { return _store.mapShown(); }},
+            {"the back key on the map", [this] { return _store.pressBack(now()); }},
+            {"the game's page closed", [this] { return _host.finishRequested(); }, true},
         };
     }
 
@@ -63,7 +83,7 @@ public:
             Trace::setClock(now());
             watchScreens();
             pace();
-            if (_host.finishRequested()) {
+            if (_host.finishRequested() && !_script[_next].closesPage) {
                 const std::string toast = _host.lastToast();
                 fail("the game closed its page at script step '" + std::string(_script[_next].what) + "'" +
                      (toast.empty() ? "" : " (last toast: " + toast + ")"));
@@ -96,6 +116,8 @@ private:
     struct Step {
         const char* what;
         std::function<bool()> reached;
+        // The step waits for the game to close its page, which otherwise fails the run.
+        bool closesPage = false;
     };
 
     double now() const { return engine::Director::getInstance()->getTotalTime(); }
@@ -152,6 +174,7 @@ private:
     std::set<std::string> _shown;
     std::string _failure;
     WallClockPacer _pacer;
+    StoreSteps _store;
 };
 
 } // namespace

@@ -26,6 +26,9 @@ bool enterCurrentRoom() {
     if (asked) return true;
     // Only once the map's own requests are answered, as a child taps a shown map.
     if (zuvo::NetworkManager::hasInstance() && zuvo::NetworkManager::getInstance()->hasPendingRequests()) return false;
+    // Nor while the scene's delayed showing of the map is still to come: it would replace the room.
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (running && running->isScheduled("delayShowMapLayer")) return false;
     zuvo::GameControl* game = zuvo::GameControl::getInstance();
     auto row = game->getPuzzlingWidgetPtrByLevel(game->currentLevel);
     if (!row) return false;
