@@ -76,6 +76,9 @@ public:
     // The piece standing on the slot; null when empty.
     PuzzleGamePieceSprite* getPlacedPiece(const std::string& slotName) const;
     std::size_t getPlacedCount() const { return placedPieces.size(); }
+    const std::map<std::string, std::shared_ptr<PuzzleGamePieceSprite>>& getPlacedPieces() const {
+        return placedPieces;
+    }
 
     // The widget's records, read afresh: a room reply replaces them.
     std::shared_ptr<std::vector<std::shared_ptr<WidgetPuzzlePieceModel>>> getPieceModels() const;

@@ -42,21 +42,21 @@ protected:
         std::filesystem::copy_file(from, target, std::filesystem::copy_options::overwrite_existing);
     }
 
-    // Slots sit side by side from x 0, all at y 0, inside a 1000 x 300 widget.
+    // Slots in two rows of two inside a 600 x 320 widget.
     void writeWidgetLayout() {
         std::string slots;
         for (unsigned i = 0; i < 4; ++i) {
             const unsigned id = 10111 + i;
             slots += std::string(i ? ",\n" : "") + "{\"type\": \"Sprite\", \"name\": \"piece_" + std::to_string(id) +
                      "\", \"file\": \"" + pieceFile("gray_piece", id) + "\", \"size\": [200, 100], \"position\": [" +
-                     std::to_string(100 + 220 * i) + ", 150]}";
+                     std::to_string(150 + 300 * (i % 2)) + ", " + std::to_string(80 + 150 * (i / 2)) + "]}";
         }
         testsupport::writeFile(resources + "game_room_1/csb/widget_1.csb",
-                               "{\"root\": {\"type\": \"Node\", \"name\": \"widget_1011\", \"size\": [1000, 300], "
+                               "{\"root\": {\"type\": \"Node\", \"name\": \"widget_1011\", \"size\": [600, 320], "
                                "\"children\": [\n"
-                               "{\"type\": \"Layout\", \"name\": \"touchable_node\", \"size\": [1000, 300], "
+                               "{\"type\": \"Layout\", \"name\": \"touchable_node\", \"size\": [600, 320], "
                                "\"touchEnabled\": true},\n"
-                               "{\"type\": \"Layout\", \"name\": \"piece_panel\", \"size\": [1000, 300]},\n"
+                               "{\"type\": \"Layout\", \"name\": \"piece_panel\", \"size\": [600, 320]},\n"
                                "{\"type\": \"Node\", \"name\": \"arrow\"},\n"
                                "{\"type\": \"Node\", \"name\": \"out_light\"},\n" +
                                    slots + "]}}");
