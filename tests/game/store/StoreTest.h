@@ -33,8 +33,8 @@ protected:
               {"children",
                {{{"type", "Layout"}, {"name", "touchable_node"}, {"size", {300, 300}}},
                 {{"type", "Layout"}, {"name", "piece_panel"}, {"size", {300, 300}}},
-                {{"type", "Sprite"}, {"name", "piece_1"}, {"position", {80, 80}}},
-                {{"type", "Sprite"}, {"name", "piece_2"}, {"position", {220, 220}}},
+                {{"type", "Sprite"}, {"name", "piece_1"}, {"position", {80, 80}}, {"file", skinPath(1011)}},
+                {{"type", "Sprite"}, {"name", "piece_2"}, {"position", {220, 220}}, {"file", skinPath(1011)}},
                 {{"type", "Node"}, {"name", "arrow"}, {"position", {150, 320}}}}}}}};
         testsupport::writeFile(folder + "game_room_1/csb/widget_" + std::to_string(index) + ".csb", layout.dump());
     }
