@@ -182,6 +182,30 @@ TEST_F(MedalPuzzleTest, GainedMedalsDraggedOntoTheBoardCompleteThePuzzle) {
     EXPECT_EQ(completed.count, 1) << "closing a complete puzzle announces it";
 }
 
+TEST_F(MedalPuzzleTest, ASamplePieceLetGoOverTheTrayFliesBackToItsPlace) {
+    const std::string picture = testsupport::readFile(std::string(ZUVO_TEST_FIXTURES) + "/game/skin.png");
+    testsupport::writeFile(folder + "game_room_1/image/pic_cj1.png", picture);
+    MedalPuzzlePopupLayer* popup = open();
+    MedalPuzzlePiece* sample = popup->getTray()->getSamplePiece(1);
+    std::vector<unsigned> cancelled;
+    director()->getEventDispatcher()->addCustomEventListener(zuvo::kGameNotifyPiecePuzzledCancel, [&](engine::EventCustom* e) {
+        cancelled.push_back(static_cast<zuvo::PuzzleGamePieceDataBase*>(e->getUserData())->pieceId);
+    });
+    const engine::Vec2 start = centre(sample);
+    touchBegan(start);
+    touchMoved(start + engine::Vec2(0, 20));
+    frames(1);
+    ASSERT_TRUE(popup->getDraggedPiece()) << "a sample piece is dragged as piece 1";
+    // The copy floats 150 above the finger: the finger goes down so that it is over the tray.
+    touchMoved(start + engine::Vec2(40, 20));
+    touchMoved(engine::Vec2(start.x + 60, 60));
+    touchEnded(engine::Vec2(start.x + 60, 60));
+    step(0.3f);
+    EXPECT_FALSE(popup->getDraggedPiece());
+    EXPECT_EQ(cancelled, std::vector<unsigned>{1});
+    EXPECT_EQ(popup->getBoard()->getPlacedCount(), 0u);
+}
+
 TEST_F(MedalPuzzleTest, AMedalWhoseRecordIsGoneIsNotDragged) {
     MedalPuzzlePopupLayer* popup = open();
     medalsArrive();
