@@ -5,6 +5,7 @@
 #include "Game/Data/PuzzleGameEventObserver.h"
 #include "Game/Puzzle/PuzzleGameWidget.h"
 #include "Game/Store/ReplacedWidget.h"
+#include "Game/Store/SelectReplaceWidgetLayer.h"
 #include "Game/Store/WidgetBuyLayer.h"
 #include "Game/Store/WidgetReplaceContainer.h"
 #include "Game/Store/WidgetReplacePopupLayer.h"
@@ -301,6 +302,35 @@ TEST_F(StoreGuideTest, TheFirstUseGuideWalksThroughOnePurchase) {
     const std::vector<std::string> names = tracked();
     for (const char* name : {"lv_guide2_zuvo store", "lv_guide2_succeed_buy", "lv_guide2_blank"})
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StorePopupTest, TheChooserNeedsATableRowForEveryWidgetAndCrownsAWidgetWithEverySkin) {
+    PuzzleGameWidget* unknown = PuzzleGameWidget::attach(engine::Node::create(), 9999, 1, false);
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_EQ(zuvo::SelectReplaceWidgetLayer::create(nullptr, {roomWidget, unknown}), nullptr);
+
+    // Every skin of the widget owned: the marker shows its crown and stands still.
+    for (unsigned id : {1012u, 1013u}) room()->updateBuyWidgetData(id);
+    zuvo::SelectReplaceWidgetLayer* chooser = zuvo::SelectReplaceWidgetLayer::create(nullptr, {roomWidget});
+    ASSERT_NE(chooser, nullptr);
+    scene()->addChild(chooser);
+    frames(1);
+    engine::Node* marker = chooser->getChildByName("levelup_arrow");
+    ASSERT_NE(marker, nullptr);
+    EXPECT_FALSE(marker->getChildByName("arrow")->isVisible());
+    EXPECT_TRUE(marker->getChildByName("ultimate")->isVisible());
+    EXPECT_EQ(marker->getNumberOfRunningActions(), 0u);
+    EXPECT_FALSE(roomNode()->isVisible()) << "the picture stands in for the room's widget";
+    EXPECT_TRUE(isPlaying("SOUND_REPLACE_TIP"));
+    EXPECT_EQ(mascot.values, std::vector<int>{12});
+    tap(engine::Vec2(30, 30));
+    frames(1);
+    EXPECT_TRUE(roomNode()->isVisible());
+    EXPECT_EQ(mascot.values, (std::vector<int>{12, 1}));
 }
 
 } // namespace
