@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DesktopHost.h"
+#include "GameRunMap.h"
 #include "GameRunRoom.h"
 #include "GameRunStore.h"
 #include "Options.h"
@@ -43,10 +44,15 @@ public:
         _script = {
             {"the loading screen", [this] { return shown("ResourceLoadingLayer"); }},
             {"the map", [this] { return shown("GameMapLayer") && !shown("ResourceLoadingLayer"); }},
-            {"a tap on the current level", [] { return enterCurrentRoom(); }},
+            {"the map on the current room", [] { return gamemap::onCurrentRoom(); }},
+            {"the room of the current level",
+             [this] {
+                 if (!_tappedLevel) _tappedLevel = gamemap::tapCurrentLevel();
+                 return _tappedLevel && shown("GameRoomLayer");
+             }},
             {"the current room with its widgets", [this] {
                  std::string what;
-                 if (!roomShowsWidgets(what)) return false;
+                 if (!_room.reached(what)) return false;
                  Trace::line("room", "%s", what.c_str());
                  return true;
              }},
@@ -170,10 +176,12 @@ private:
     DesktopHost& _host;
     SampleServer* _server;
     std::vector<Step> _script;
+    RoomVisit _room;
     std::size_t _next = 0;
     std::set<std::string> _shown;
     std::string _failure;
     WallClockPacer _pacer;
+    bool _tappedLevel = false;
     StoreSteps _store;
 };
 

@@ -1,15 +1,20 @@
 #pragma once
-// The room steps of the game's run: the child enters the room of its current level and waits
+// The room step of the game's run: the child taps its current level on the map and waits
 // until the room shows its widgets with nothing masking them.
 #include <string>
 
 namespace desktop {
 
-// Asks once for the room of the current level with its widget as the focus, as a tap on the
-// map's level does; true once asked.
-bool enterCurrentRoom();
-// The room screen is up with its widgets, the mascot's arrival over (no mask); what it shows is
-// written to `shown` the first time.
-bool roomShowsWidgets(std::string& shown);
+class RoomVisit {
+public:
+    // Taps the current level once the map has been up a second with no reply on its way (again
+    // after three seconds when no room came); true when the room screen shows its widgets, with
+    // what it shows in `shown`.
+    bool reached(std::string& shown);
+
+private:
+    double _mapSince = -1;
+    double _lastTap = -1;
+};
 
 } // namespace desktop

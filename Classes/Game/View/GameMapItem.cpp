@@ -1,6 +1,7 @@
 #include "Game/View/GameMapItem.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <new>
 #include <string>
@@ -182,7 +183,8 @@ void GameMapItem::addFinalArrow() {
 }
 
 engine::ui::Button* GameMapItem::getSpriteByLevel(unsigned level) const {
-    if (!uiPanel) return nullptr;
+    // Untagged nodes carry -1: a level that is no level (0, or one wrapped below it) finds none.
+    if (!uiPanel || level == 0 || level > static_cast<unsigned>(INT_MAX)) return nullptr;
     return dynamic_cast<engine::ui::Button*>(uiPanel->getChildByTag(static_cast<int>(level)));
 }
 

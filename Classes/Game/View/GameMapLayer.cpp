@@ -13,6 +13,7 @@
 #include "App/VisibleRect.h"
 #include "App/ZuvoLog.h"
 #include "Game/Data/GameControl.h"
+#include "Game/View/AdActivityEntry.h"
 #include "Game/View/BackKeys.h"
 #include "Game/View/ExitTransitionLayer.h"
 #include "Game/View/GameEvents.h"
@@ -641,38 +642,11 @@ void GameMapLayer::showLevelupGuide(bool guidedLevelUp) {
 
 void GameMapLayer::showActivity() {
     const std::vector<AppAdActivityModel>& activities = game()->getAdActivities();
-    if (activities.empty() || activities.front().imageUrl.empty() || !uiPanel) return;
-    const AppAdActivityModel activity = activities.front();
-    auto* entry = widgetIn(uiPanel, "ad_activity_layout");
-    if (!entry) return;
-    if (engine::Node* old = entry->getChildByName(kActivityName)) old->removeFromParent();
-    else CommonFunction::AdaptiveUI(entry);
-
-    GameImageView* image = GameImageView::create("game_room_ui/ad_activity_icon.png");
-    if (!image) return;
-    const engine::Size size = entry->getContentSize();
-    image->ignoreContentAdaptWithSize(false);
-    image->setContentSize(size);
-    image->setPosition(engine::Vec2(size.width / 2, size.height / 2));
-    image->setName(kActivityName);
-    entry->addChild(image);
-
-    const std::string local =
-        maprooms::activityPictureFile(engine::FileUtils::getInstance()->getWritablePath(), activity.imageUrl);
-    if (engine::FileUtils::getInstance()->isFileExist(local)) {
-        image->loadTexture(local);
-    } else {
-        image->downloadImage(activity.imageUrl + "?x-oss-process=image//resize,m_fixed,h_128,w_126", local,
-                             "AD_image_" + std::to_string(activity.id), nullptr);
-    }
-    entry->setTouchEnabled(true);
-    entry->addClickEventListener([uri = activity.redirectUri](engine::Ref*) {
-        Interface* host = Interface::getInstance();
-        host->track("lv_level_operate");
-        host->needCloseIntroduceView();
-        host->exitGame();
-        host->openRedirectUri(uri, false, false);
-    });
+    if (activities.empty() || !uiPanel) return;
+    // Only web addresses are fetched: a "file:" address from the server would copy a local file in.
+    const std::string& url = activities.front().imageUrl;
+    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) return;
+    showAdActivityEntry(widgetIn(uiPanel, "ad_activity_layout"), activities.front(), "lv_level_operate");
 }
 
 void GameMapLayer::onClickReturnBtn(engine::Ref*) {

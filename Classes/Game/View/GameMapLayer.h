@@ -5,6 +5,7 @@
 // room-unlock animation after a room was completed, the map's guidance steps and the way out.
 #include <vector>
 
+#include "Game/View/AdActivityEntry.h"
 #include "Game/View/GameBaseLayer.h"
 #include "events/Event.h"
 
@@ -30,7 +31,7 @@ public:
     static constexpr const char* kExitName = "exitTransition";
     static constexpr const char* kMaskName = "mask";
     static constexpr const char* kHandName = "guidanceHand";
-    static constexpr const char* kActivityName = "adActivityImage";
+    static constexpr const char* kActivityName = kAdActivityImageName;
     // The boxes flying in, on the current room's page holder.
     static constexpr const char* kBoxName = "mapGiftBox";
     static constexpr const char* kVipBoxName = "mapVipGiftBox";

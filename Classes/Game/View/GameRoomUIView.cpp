@@ -7,10 +7,10 @@
 #include "App/SoundManager.h"
 #include "Game/Data/GameControl.h"
 #include "Game/Data/GameWidgetControl.h"
+#include "Game/View/AdActivityEntry.h"
 #include "Game/View/BackKeys.h"
 #include "Game/View/GameBaseLayer.h"
 #include "Game/View/GameEvents.h"
-#include "Game/View/GameImageView.h"
 #include "Game/View/NewHandGuidance.h"
 #include "Game/View/WidgetDetails.h"
 #include "Network/NetworkManager.h"
@@ -42,10 +42,6 @@ void onClick(engine::Node* node, std::function<void(engine::Ref*)> fn) {
 std::string number(unsigned n) { return std::to_string(n); }
 
 } // namespace
-
-std::string adActivityImagePath(const std::string& imageUrl) {
-    return engine::FileUtils::getInstance()->getWritablePath() + "AD/image_" + CommonFunction::MD5(imageUrl) + ".png";
-}
 
 GameRoomUIView* GameRoomUIView::create() {
     auto* view = new (std::nothrow) GameRoomUIView();
@@ -129,32 +125,10 @@ bool GameRoomUIView::init() {
 }
 
 void GameRoomUIView::showActivityEntry() {
-    engine::Node* entry = seek(this, "ad_activity_layout");
     const auto& activities = GameControl::getInstance()->getAdActivities();
-    if (!entry || activities.empty() || activities.front().imageUrl.empty()) return;
-    const AppAdActivityModel activity = activities.front();
-    CommonFunction::AdaptiveUI(entry);
-    GameImageView* image = GameImageView::create("game_room_ui/ad_activity_icon.png");
-    if (!image) return;
-    const engine::Size size = entry->getContentSize();
-    image->ignoreContentAdaptWithSize(false);
-    image->setContentSize(size);
-    image->setPosition(engine::Vec2(size.width / 2, size.height / 2));
-    entry->addChild(image);
-    const std::string local = adActivityImagePath(activity.imageUrl);
-    if (engine::FileUtils::getInstance()->isFileExist(local)) {
-        image->loadTexture(local);
-    } else {
-        image->downloadImage(activity.imageUrl + "?x-oss-process=image//resize,m_fixed,h_128,w_126", local,
-                             "AD_image_" + number(activity.id), nullptr);
-    }
-    onClick(entry, [activity](engine::Ref*) {
-        Interface* host = Interface::getInstance();
-        host->track("lv_game_operate");
-        host->needCloseIntroduceView();
-        host->exitGame();
-        host->openRedirectUri(activity.redirectUri, false, false);
-    });
+    if (activities.empty()) return;
+    showAdActivityEntry(dynamic_cast<engine::ui::Widget*>(seek(this, "ad_activity_layout")), activities.front(),
+                        "lv_game_operate");
 }
 
 void GameRoomUIView::onEnter() {

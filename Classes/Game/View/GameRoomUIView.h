@@ -2,8 +2,6 @@
 // The room's heads-up display: return button, coin button with the coin count, level button
 // with the level number and the progress of the current widget puzzle, and the activity
 // entry. It follows the puzzle notifications to keep the progress and the level up to date.
-#include <string>
-
 #include "Game/Data/PuzzleGameEventObserver.h"
 #include "events/Event.h"
 #include "scene/Node.h"
@@ -63,9 +61,5 @@ protected:
     engine::ui::LoadingBar* progressBar = nullptr;
     engine::ui::Text* levelLabel = nullptr;
 };
-
-// Where the activity picture of that address is kept: "AD/image_<MD5 of the address>.png"
-// under the writable folder, so that an address never steers the path.
-std::string adActivityImagePath(const std::string& imageUrl);
 
 } // namespace zuvo

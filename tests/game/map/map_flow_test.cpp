@@ -6,9 +6,11 @@
 #include "Game/View/GameImageView.h"
 #include "Game/View/GameMapRooms.h"
 #include "Game/View/GameStoryLayer.h"
+#include "Game/View/LevelupGuideLayer.h"
 #include "Game/View/NewHandGuidanceLayer.h"
 #include "Game/View/ZuvoNPCMap.h"
 #include "Main/GameManager.h"
+#include "base/Value.h"
 #include "files/FileUtils.h"
 
 using namespace maptest;
@@ -19,6 +21,7 @@ namespace {
 class MapFlowTest : public MapTest {
 protected:
     std::size_t boxes(const char* name) { return named(map->getPageHolder(1), name).size(); }
+    std::string scratchFile() { return writablePath() + "secret.png"; }
 };
 
 } // namespace
@@ -158,4 +161,50 @@ TEST_F(MapFlowTest, StoredGuidanceStepsThatTheMapEnds) {
         map->removeFromParent();
         frames(1);
     }
+}
+
+TEST_F(MapFlowTest, AtTheMascotStepATappedLevelOpensTheGuidedLevelUpGuideAndThenTheRoom) {
+    useMap({1, 2, 3}, 1);
+    store("NewHandGuidanceStep", 3);
+    server.json("/game/plot/detail.json", 200, nlohmann::json::object());
+    ASSERT_TRUE(openMap());
+    loadAll();
+    ASSERT_TRUE(map->getMascot());
+    EXPECT_TRUE(map->getMascot()->getChildByName(GameMapLayer::kHandName));
+    tapOn(page(1)->getSpriteByLevel(1));
+    auto* guide = dynamic_cast<zuvo::LevelupGuideLayer*>(map->getChildByName(GameMapLayer::kLevelupGuideName));
+    ASSERT_TRUE(guide);
+    EXPECT_TRUE(guide->guided);
+    guide->dismiss();
+    EXPECT_EQ(stored("NewHandGuidanceStep"), 4);
+    EXPECT_TRUE(waitUntil([this] { return requestsFor("/game/plot/detail.json") == 1; }));
+}
+
+TEST_F(MapFlowTest, TheStoryButtonShowsBothPagesAndItsEventsTurnAndCloseThem) {
+    useMap({1, 2, 3}, 7);
+    ASSERT_TRUE(openMap());
+    tapOn(node(map, "map_story_btn"));
+    ASSERT_TRUE(map->getStoryLayer());
+    EXPECT_EQ(map->getStoryLayer()->getPage(), 1);
+    director()->getEventDispatcher()->dispatchCustomEvent("kSwitchStoryLayer", engine::Integer::create(1));
+    ASSERT_TRUE(map->getStoryLayer());
+    EXPECT_EQ(map->getStoryLayer()->getPage(), 2);
+    director()->getEventDispatcher()->dispatchCustomEvent("kCloseStoryLayer");
+    step(1.1f);
+    EXPECT_FALSE(map->getStoryLayer());
+    EXPECT_FALSE(map->getChildByName(zuvo::GameStoryLayer::kName));
+    // Nothing left to show page 2 later.
+    step(40.f);
+    EXPECT_FALSE(map->getStoryLayer());
+}
+
+TEST_F(MapFlowTest, AnActivityPictureThatIsNoWebAddressIsNotFetched) {
+    useMap({1, 2, 3}, 7);
+    testsupport::writeFile(scratchFile(), "local secret");
+    server.json("/popupActivity/getPopupActivityEntryList.json", 200,
+                nlohmann::json::array({{{"id", 4}, {"imageUrl", "file://" + scratchFile()}}}));
+    ASSERT_TRUE(openMap());
+    settle(1);
+    EXPECT_FALSE(node(map, "ad_activity_layout")->getChildByName(GameMapLayer::kActivityName));
+    EXPECT_FALSE(engine::FileUtils::getInstance()->isDirectoryExist(engine::FileUtils::getInstance()->getWritablePath() + "AD"));
 }

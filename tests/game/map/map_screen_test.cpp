@@ -34,7 +34,8 @@ TEST_F(MapScreenTest, MapsOfAnyNumberOfRoomsLoadEveryPageAndShowTheCurrentLevel)
                  {{1, 2}, 7},
                  {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 38},
                  {{5, 9}, 4},
-                 {{3, 1, 2}, 12}};
+                 {{3, 1, 2}, 12},
+                 {{1, 40, 2}, 12}};  // room 40 has no page layout: an empty page keeps its place
     for (const Case& c : cases) {
         const int n = static_cast<int>(c.ids.size());
         useMap(c.ids, c.level);
@@ -49,6 +50,9 @@ TEST_F(MapScreenTest, MapsOfAnyNumberOfRoomsLoadEveryPageAndShowTheCurrentLevel)
         loadAll();
         EXPECT_EQ(map->getLoadedPages(), n);
         for (unsigned id : c.ids) EXPECT_TRUE(page(id)) << "room " << id;
+        // Once all are there, bubbles rise from the bottom page.
+        EXPECT_TRUE(node(map->getPageHolder(0), "paopao")) << n;
+        EXPECT_FALSE(button(current, 0));
 
         engine::ui::Button* shown = button(current, c.level);
         ASSERT_TRUE(shown) << n;

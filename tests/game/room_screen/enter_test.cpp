@@ -1,11 +1,15 @@
-// Entering a room from the map through the game scene, against the real start-up chain on
+// Entering a room from a tap on the map through the game scene, against the real start-up chain on
 // loopback, and going back to the map from the room's return button.
 #include "Game/Data/GameControl.h"
 #include "Game/Puzzle/PuzzleGameWidget.h"
+#include "Game/View/GameMapItem.h"
+#include "Game/View/GameMapLayer.h"
 #include "Game/View/GameRoomLayer.h"
 #include "Game/View/GameRoomUIView.h"
 #include "RoomScreenTest.h"
 #include "game/scene/SceneTest.h"
+#include "ui/Button.h"
+#include "ui/ScrollView.h"
 
 using zuvo::GameControl;
 using zuvo::GameRoomLayer;
@@ -22,14 +26,20 @@ protected:
         ASSERT_TRUE(mapShown());
         server.json("/game/plot/detail.json", 200, roomscreen::roomRecord(2, {1, 2, 0, 0, 0}, 2));
     }
-    // What the map does when the child taps a level of a room: ask for the room with the
-    // level's widget as its focus.
-    void tapLevel(unsigned level) {
-        auto row = GameControl::getInstance()->getPuzzlingWidgetPtrByLevel(level);
-        ASSERT_TRUE(row);
-        auto focus = std::make_shared<zuvo::GameWidgetProperty>(*row);
-        focus->focusLevel = level;
-        zuvo::GameWidgetControl::getInstance()->requestGameRoomInfo(focus->roomId, focus);
+    // The child taps the level's button on the map once its pages are in.
+    void tapLevel(unsigned roomId, unsigned level) {
+        auto* map = dynamic_cast<zuvo::GameMapLayer*>(child(GameScene::kMapLayerName));
+        ASSERT_TRUE(map);
+        engine::ui::Button* button = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            zuvo::GameMapItem* page = map->getMapItemByLevel(roomId);
+            button = page ? page->getSpriteByLevel(level) : nullptr;
+            return button != nullptr;
+        }));
+        map->getMapList()->jumpToPercentVertical(50);
+        frames(2);
+        const engine::Size size = button->getContentSize();
+        tap(button->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
     }
     GameRoomLayer* roomShown() {
         waitUntil([this] { return child(GameScene::kRoomLayerName) != nullptr; });
@@ -39,7 +49,7 @@ protected:
 
 TEST_F(EnterRoomTest, TheMapsLevelOpensItsRoomWithItsWidgets) {
     onTheMap();
-    tapLevel(7);
+    tapLevel(2, 7);
     GameRoomLayer* room = roomShown();
     ASSERT_TRUE(room);
     EXPECT_EQ(room->getRoomId(), 2u);
@@ -59,7 +69,7 @@ TEST_F(EnterRoomTest, TheMapsLevelOpensItsRoomWithItsWidgets) {
 
 TEST_F(EnterRoomTest, TheReturnButtonGoesBackToTheMap) {
     onTheMap();
-    tapLevel(7);
+    tapLevel(2, 7);
     GameRoomLayer* room = roomShown();
     ASSERT_TRUE(room);
     room->getHud()->onClickReturnBtn(nullptr);

@@ -3,6 +3,7 @@
 // entry with its picture cache.
 #include "RoomScreenTest.h"
 
+#include "Game/View/AdActivityEntry.h"
 #include "Game/View/GameImageView.h"
 #include "Game/View/GameRoomUIView.h"
 #include "Network/NetworkLoadingLayer.h"
@@ -182,12 +183,12 @@ TEST_F(HudTest, TheActivityPictureIsCachedUnderTheDigestOfItsAddress) {
     server.on("GET", "/ad/x.png", zuvo_test::TestHttpServer::Reply::file(picture));
     const std::string url = server.url("/ad/x.png");
     game()->applyAdActivities(nlohmann::json::array({{{"id", 7}, {"imageUrl", url}, {"redirectUri", "zuvo://x"}}}));
-    const std::string local = zuvo::adActivityImagePath(url);
-    EXPECT_EQ(local, engine::FileUtils::getInstance()->getWritablePath() + "AD/image_" + zuvo::CommonFunction::MD5(url) + ".png");
+    const std::string local =
+        engine::FileUtils::getInstance()->getWritablePath() + "AD/image_" + zuvo::CommonFunction::MD5(url) + ".png";
 
     GameRoomUIView* view = hudAtLevel1();
     ASSERT_TRUE(view);
-    auto* image = dynamic_cast<zuvo::GameImageView*>(seek(view, "ad_activity_layout")->getChildren().back());
+    auto* image = dynamic_cast<zuvo::GameImageView*>(seek(seek(view, "ad_activity_layout"), zuvo::kAdActivityImageName));
     ASSERT_TRUE(image);
     EXPECT_EQ(image->getLocalPath(), local);
     EXPECT_TRUE(waitUntil([&] { return engine::FileUtils::getInstance()->isFileExist(local); }));

@@ -4,6 +4,7 @@
 // return arrow, and room 10's lanterns and final birdcage.
 #include <algorithm>
 
+#include "Game/View/GameRoomUIView.h"
 #include "Game/View/GameZuvoNPC.h"
 #include "Game/View/MessageBoxLayer.h"
 #include "Game/View/NewHandGuidanceLayer.h"
@@ -543,3 +544,85 @@ TEST_F(FinalRoomTest, MissingBirdAnimationsSkipToTheEndAndFreeTheScreen) {
 }
 
 } // namespace
+
+// The room's guidance steps.
+
+class RoomGuidanceTest : public RoomLayerTest {
+protected:
+    // Room 1 entered quietly at a level with a stored step; owned: whether a piece of the
+    // first widget is the child's.
+    ProbeRoom* room1(unsigned level, int step, bool owned = false) {
+        std::vector<unsigned> statuses(5, 0);
+        for (unsigned i = 1; i <= 5; ++i) statuses[i - 1] = i < level ? 1 : (i == level ? 2 : 0);
+        game()->currentLevel = level;
+        game()->currentRoomId = 1;
+        game()->userInfo.maxLevel = 50;
+        EXPECT_TRUE(room()->applyRoomInfo(roomRecord(1, statuses, 0, owned)));
+        game()->setGuidanceStep(step);
+        visitedToday(1);
+        return enter(1, level);
+    }
+    engine::Node* target(GameRoomLayer* layer) {
+        auto* shown = dynamic_cast<zuvo::NewHandGuidanceLayer*>(overlay(layer));
+        return shown ? shown->getTarget() : nullptr;
+    }
+};
+
+TEST_F(RoomGuidanceTest, EachStepOnEntryPointsAtItsTarget) {
+    struct Case {
+        unsigned level;
+        int step;
+        bool owned;
+        int stepAfter;
+        const char* target;  // node the overlay lifts, "" none
+        int puzzles;
+    } cases[] = {
+        {1, 4, false, 4, "widget_1", 0},
+        {1, 4, true, 17, "", 0},   // a piece already owned ends the guidance
+        {2, 6, false, 9, "widget_1", 0},  // level 2 jumps ahead
+        {1, 6, false, 6, "", 1},   // the first widget's puzzle opens again
+        {3, 10, false, 10, "widget_2", 0},
+        {3, 11, false, 11, "zuvo_coin_btn", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + "/" + std::to_string(c.step));
+        ProbeRoom* layer = room1(c.level, c.step, c.owned);
+        ASSERT_TRUE(layer);
+        EXPECT_EQ(game()->getGuidanceStep(), c.stepAfter);
+        engine::Node* lifted = target(layer);
+        EXPECT_EQ(lifted ? lifted->getName() : std::string(), c.target);
+        EXPECT_EQ(layer->puzzles, c.puzzles);
+        layer->removeFromParent();
+        frames(1);
+    }
+}
+
+TEST_F(RoomGuidanceTest, TappingTheGuidedWidgetsLeadsToTheCoinButton) {
+    ProbeRoom* layer = room1(3, 9);
+    ASSERT_TRUE(layer);
+    layer->onWidgetTouchEnded(layer->getWidget(1011));
+    EXPECT_EQ(game()->getGuidanceStep(), 10);
+    EXPECT_TRUE(trackedName("lv_guide1_1011_succeed"));
+    layer->onWidgetTouchEnded(layer->getWidget(1021));
+    EXPECT_EQ(game()->getGuidanceStep(), 11);
+    ASSERT_TRUE(overlay(layer));
+    EXPECT_FALSE(target(layer)) << "a full-screen overlay first";
+    step(1.1f);
+    ASSERT_TRUE(target(layer));
+    EXPECT_EQ(target(layer)->getName(), "zuvo_coin_btn");
+    // The coin button opens the skin list, whose single candidate the overlay points at.
+    layer->getHud()->onGoReplaceLayer(nullptr);
+    EXPECT_EQ(game()->getGuidanceStep(), 12);
+    EXPECT_EQ(layer->lists, 1);
+    ASSERT_TRUE(target(layer));
+    EXPECT_EQ(target(layer)->getTag(), 1021);
+}
+
+TEST_F(RoomGuidanceTest, OpeningTheFirstWidgetAtStep4MovesTheGuidanceOn) {
+    ProbeRoom* layer = room1(1, 4);
+    ASSERT_TRUE(layer);
+    layer->onWidgetTouchEnded(layer->getWidget(1011));
+    EXPECT_EQ(layer->puzzles, 1);
+    EXPECT_EQ(game()->getGuidanceStep(), 5);
+    EXPECT_TRUE(trackedName("lv_guide1_seabed_1011"));
+}
