@@ -53,6 +53,9 @@ bool GameBackend::load() {
     _level = _profile.value("level", 1u);
     _coin = _profile.value("coin", 0u);
     _boxes = _profile.value("boxCount", 0u);
+    if (_profile.contains("wonPieces") && _profile["wonPieces"].is_array())
+        for (const auto& p : _profile["wonPieces"])
+            if (p.is_number_unsigned()) _won.insert(p.get<unsigned>());
     _vipBoxes = _profile.value("vipBoxCount", 0u);
 
     tinyxml2::XMLDocument doc;
@@ -140,7 +143,7 @@ nlohmann::json GameBackend::roomDetail(unsigned room) const {
                                {"price", w.price}, {"status", status}, {"name", ""}});
             if (!w.puzzle) continue;
             for (std::size_t i = 0; i < w.pieces.size(); ++i)
-                pieces.push_back({{"pieceId", w.pieces[i]}, {"status", _committed.count(w.pieces[i]) ? 1 : 0}, {"ind", i + 1}});
+                pieces.push_back({{"pieceId", w.pieces[i]}, {"status", _committed.count(w.pieces[i]) ? 1 : _won.count(w.pieces[i]) ? 2 : 0}, {"ind", i + 1}});
         }
         const bool done = levelDone(l);
         allDone = allDone && done;

@@ -50,6 +50,8 @@ private:
     unsigned _level = 1, _coin = 0, _boxes = 0, _vipBoxes = 0;
     bool _newBoxesTold = false;
     std::set<unsigned> _committed, _owned, _inUse;
+    // Pieces the child has won and not placed yet (the profile's "wonPieces").
+    std::set<unsigned> _won;
     int _boxesOpened = 0;
 };
 

@@ -10,6 +10,7 @@
 
 #include "DesktopHost.h"
 #include "GameRunMap.h"
+#include "GameRunPuzzle.h"
 #include "GameRunRoom.h"
 #include "GameRunStore.h"
 #include "Options.h"
@@ -56,6 +57,9 @@ public:
                  Trace::line("room", "%s", what.c_str());
                  return true;
              }},
+            {"the current level's widget puzzle open", [] { return openWidgetPuzzle(); }},
+            {"every piece dragged to its place", [] { return placeEveryPiece(); }},
+            {"the widget completed", [] { return widgetPuzzleCompleted(); }},
             {"a tap on the coin button", [this] { return _store.tapCoinButton(now()); }},
             {"the store's chooser", [this] { return _store.chooserShown(); }},
             {"a tap on a widget to restyle", [this] { return _store.tapWidget(now()); }},

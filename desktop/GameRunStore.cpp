@@ -65,7 +65,10 @@ bool StoreSteps::tapCoinButton(double now) {
     engine::Node* hud = r ? r->getHud() : nullptr;
     engine::Node* button = hud ? zuvo::CommonFunction::TLSeekNodeByName(hud, "zuvo_coin_btn") : nullptr;
     engine::Node* area = button ? zuvo::CommonFunction::TLSeekNodeByName(button, "click_panel") : nullptr;
-    if (!area || !ready(now)) return false;
+    // Not through a celebration or a mascot's arrival: their masks take the tap.
+    if (!area || r->getChildByName(zuvo::GameRoomLayer::kLevelUpMaskName) ||
+        r->getChildByName(zuvo::GameRoomLayer::kMaskName) || !ready(now))
+        return false;
     coinsBefore = zuvo::GameControl::getInstance()->userInfo.coin;
     Trace::line("child", "taps the coin button with %u coins", coinsBefore);
     tapOn(area);

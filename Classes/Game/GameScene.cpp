@@ -220,6 +220,8 @@ void GameScene::onRoomInfo(void* widgetRow) {
         return;
     }
     const auto* row = static_cast<const GameWidgetProperty*>(widgetRow);
+    // A room entered right after the map came up is not replaced by the map's delayed display.
+    unschedule("delayShowMapLayer");
     displayRoomLayer(row->roomId, row->focusLevel);
 }
 

@@ -148,6 +148,9 @@ void PuzzleGamePopupLayer::onEnter() {
 }
 
 void PuzzleGamePopupLayer::onExit() {
+    // Taken off the stage during the fly-back (the room went): the scene is not left blocked.
+    if (flyBackMask) flyBackMask->removeFromParent();
+    flyBackMask.reset();
     if (mascotCode == 1) postGameEvent(kMascotEvent, engine::Integer::create(kMascotIdle));
     LayerColor::onExit();
 }
@@ -175,28 +178,29 @@ void PuzzleGamePopupLayer::dismiss() {
     engine::Node* widgetNode = board ? board->getWidgetNode() : nullptr;
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (!roomNode || !widgetNode || !widgetNode->getParent() || !scene) {
-        finishDismiss(nullptr);
+        finishDismiss();
         return;
     }
     scene->removeChildByName("mask");
-    engine::Node* mask = addMask(scene);
+    flyBackMask = holdRef(addMask(scene));
     widgetNode->stopAllActions();
     widgetNode->runAction(engine::Sequence::create(
         engine::Spawn::create(
             engine::MoveTo::create(kFlySeconds, widgetNode->getParent()->convertToNodeSpace(worldCentre(roomNode))),
             engine::ScaleTo::create(kFlySeconds, roomNode->getScale())),
-        engine::CallFunc::create([this, mask] { finishDismiss(mask); })));
+        engine::CallFunc::create([this] { finishDismiss(); })));
     if (engine::Node* tray = getPieceContainer())
         tray->runAction(engine::MoveBy::create(kFlySeconds, engine::Vec2(0, -tray->getContentSize().height)));
 }
 
-void PuzzleGamePopupLayer::finishDismiss(engine::Node* mask) {
+void PuzzleGamePopupLayer::finishDismiss() {
     // Removing ourselves below may free us: stay alive to the end.
     retain();
     if (dismissCallback) dismissCallback(this);
     if (board && board->puzzleGameIsCompleted()) fireWidgetPuzzleCompleted(widgetId);
     postGameEvent(kLevelButtonsZEvent, engine::Integer::create(0));
-    if (mask) mask->removeFromParent();
+    if (flyBackMask) flyBackMask->removeFromParent();
+    flyBackMask.reset();
     removeFromParent();
     release();
 }

@@ -72,7 +72,7 @@ protected:
     void commitPiece(PuzzleGamePieceSprite* piece);
     void displacePiece(PuzzleGamePieceSprite* piece, const engine::Vec2& worldPoint);
     void onCommitReply(PuzzleGamePieceBase* ticket);
-    void finishDismiss(engine::Node* mask);
+    void finishDismiss();
     void showDragHint();
 
     unsigned widgetId = 0;
@@ -81,8 +81,8 @@ protected:
     unsigned snapMode = 1;
     std::shared_ptr<PuzzleGameWidget> board;
     std::shared_ptr<PuzzleGamePieceDragging> draggedPiece;
-    // The began parked for the copy during a hand-over. Our own listener hears the same finger
-    // (the tray does not swallow), so the mix-in's field would be cleared under it.
+    // The began parked for the copy during a hand-over; apart from the mix-in's own field, which
+    // is cleared whenever our background listener hears a touch.
     std::shared_ptr<RedirectEventTouch> parkedTouch;
     engine::Vec2 dragOrigin;
     engine::Size dragOriginSize;
@@ -91,6 +91,8 @@ protected:
     bool touchMoved = false;
     int mascotCode = 1;
     bool dismissing = false;
+    // The scene's mask during the closing fly-back; taken away also when we leave before its end.
+    std::shared_ptr<engine::Node> flyBackMask;
     // Commits on their way: each names its piece by a copy of the record, never by the piece.
     std::vector<std::shared_ptr<PuzzleGamePieceBase>> commits;
 };

@@ -70,6 +70,13 @@ engine::Node* PuzzleGameWidget::findChildByName(engine::Node* node, const std::s
 
 void PuzzleGameWidget::setWidgetNode(engine::Node* node) { widgetNode = holdRef(node); }
 
+engine::Node* PuzzleGameWidget::findSlot(const std::string& name) const {
+    if (name.empty() || !widgetNode) return nullptr;
+    // Room layouts keep their slots inside the piece panel, off the chain of first children.
+    engine::Node* slot = findChildByName(widgetNode.get(), name);
+    return slot ? slot : CommonFunction::TLSeekNodeByName(widgetNode.get(), name.c_str());
+}
+
 bool PuzzleGameWidget::initOnNode(engine::Node* node, unsigned id, unsigned mode, bool touchable) {
     setWidgetNode(node);
     widgetId = id;
@@ -108,7 +115,7 @@ void PuzzleGameWidget::showFinishedWidget() {
     }
     if (auto records = getPieceModels()) {
         for (const auto& record : *records)
-            if (engine::Node* slot = findChildByName(widgetNode.get(), record->slotName)) slot->removeFromParent();
+            if (engine::Node* slot = findSlot(record->slotName)) slot->removeFromParent();
     }
     auto model = getWidgetModel();
     if (!model || !piecePanel) return;
@@ -124,7 +131,7 @@ void PuzzleGameWidget::initSlots() {
     auto records = getPieceModels();
     if (!records) return;
     for (const auto& record : *records) {
-        engine::Node* slot = findChildByName(widgetNode.get(), record->slotName);
+        engine::Node* slot = findSlot(record->slotName);
         if (!slot) continue;
         slotNodes.push_back(holdRef(slot));
         slotsByName[slot->getName()] = holdRef(slot);

@@ -88,6 +88,8 @@ protected:
     PuzzleGameWidget() = default;
     bool initOnNode(engine::Node* node, unsigned widgetId, unsigned snapMode, bool interactive);
     void initSlots();
+    // The slot node of that name in the widget's layout.
+    engine::Node* findSlot(const std::string& name) const;
     void showFinishedWidget();
 
     // Stands the piece on the slot, in its middle, and lists it there.

@@ -57,6 +57,9 @@ bool WidgetPuzzleContainer::init() {
     if (!listView) return false;
     listView->setScrollBarEnabled(false);
     listView->setSwallowTouches(false);
+    // The cells and the list let touches through; the tray itself keeps them from the
+    // pop-up's background, where a tap closes the puzzle.
+    setTouchEnabled(true);
     refreshListView();
     return true;
 }

@@ -195,8 +195,6 @@ void WidgetPuzzlePopupLayer::onExit() {
     PuzzleGamePopupLayer::onExit();
 }
 
-void WidgetPuzzlePopupLayer::cleanup() { PuzzleGamePopupLayer::cleanup(); }
-
 PuzzleGamePieceContainerBase* WidgetPuzzlePopupLayer::getPieceContainer() { return tray; }
 
 engine::Vec2 WidgetPuzzlePopupLayer::getPiecePositionByPieceId(unsigned pieceId) {

@@ -33,7 +33,6 @@ public:
     bool init() override;
     void onEnter() override;
     void onExit() override;
-    void cleanup() override;
     void startWidgetAnimation() override;
     void onPiecePuzzledDone(PuzzleGamePieceSprite* piece) override;
     PuzzleGamePieceContainerBase* getPieceContainer() override;

@@ -14,6 +14,7 @@
 #include "Game/Data/GameControl.h"
 #include "Game/Data/GameWidgetControl.h"
 #include "Game/Puzzle/PuzzleGameWidget.h"
+#include "Game/Puzzle/WidgetPuzzlePopupLayer.h"
 #include "Game/Store/SelectReplaceWidgetLayer.h"
 #include "Game/Store/WidgetReplacePopupLayer.h"
 #include "Game/View/GameEvents.h"
@@ -1145,14 +1146,14 @@ void GameRoomLayer::showZhiZhiBirdSuccess() {
 
 // Calls into other screens: filled where those screens are built.
 
-bool GameRoomLayer::presentWidgetPuzzle(PuzzleGameWidget*) {
-    // WidgetPuzzlePopupLayer::present opens here, closing through closePopuplayerCallback.
-    return false;
+bool GameRoomLayer::presentWidgetPuzzle(PuzzleGameWidget* widget) {
+    return WidgetPuzzlePopupLayer::present(this, widget,
+                                           [this](PuzzleGamePopupLayer* popup) { closePopuplayerCallback(popup); });
 }
 
-bool GameRoomLayer::presentWidgetPuzzleWithBox(PuzzleGameWidget*, const PuzzleGiftBoxModel&) {
-    // WidgetPuzzlePopupLayer::present with the box's pieces opens here.
-    return false;
+bool GameRoomLayer::presentWidgetPuzzleWithBox(PuzzleGameWidget* widget, const PuzzleGiftBoxModel& box) {
+    return WidgetPuzzlePopupLayer::present(
+        this, box, widget, [this](PuzzleGamePopupLayer* popup) { closePopuplayerCallback(popup); }, nullptr);
 }
 
 engine::Node* GameRoomLayer::createGiftBoxView() {

@@ -42,21 +42,21 @@ protected:
         std::filesystem::copy_file(from, target, std::filesystem::copy_options::overwrite_existing);
     }
 
-    // Slots in two rows of two inside a 600 x 320 widget.
+    // Slots in two rows of two, 250 points apart, inside a 600 x 420 widget.
     void writeWidgetLayout() {
         std::string slots;
         for (unsigned i = 0; i < 4; ++i) {
             const unsigned id = 10111 + i;
             slots += std::string(i ? ",\n" : "") + "{\"type\": \"Sprite\", \"name\": \"piece_" + std::to_string(id) +
                      "\", \"file\": \"" + pieceFile("gray_piece", id) + "\", \"size\": [200, 100], \"position\": [" +
-                     std::to_string(150 + 300 * (i % 2)) + ", " + std::to_string(80 + 150 * (i / 2)) + "]}";
+                     std::to_string(150 + 300 * (i % 2)) + ", " + std::to_string(80 + 250 * (i / 2)) + "]}";
         }
         testsupport::writeFile(resources + "game_room_1/csb/widget_1.csb",
-                               "{\"root\": {\"type\": \"Node\", \"name\": \"widget_1011\", \"size\": [600, 320], "
+                               "{\"root\": {\"type\": \"Node\", \"name\": \"widget_1011\", \"size\": [600, 420], "
                                "\"children\": [\n"
-                               "{\"type\": \"Layout\", \"name\": \"touchable_node\", \"size\": [600, 320], "
+                               "{\"type\": \"Layout\", \"name\": \"touchable_node\", \"size\": [600, 420], "
                                "\"touchEnabled\": true},\n"
-                               "{\"type\": \"Layout\", \"name\": \"piece_panel\", \"size\": [600, 320]},\n"
+                               "{\"type\": \"Layout\", \"name\": \"piece_panel\", \"size\": [600, 420]},\n"
                                "{\"type\": \"Node\", \"name\": \"arrow\"},\n"
                                "{\"type\": \"Node\", \"name\": \"out_light\"},\n" +
                                    slots + "]}}");

@@ -94,6 +94,23 @@ TEST_F(BoardTest, FindChildByNameFollowsTheFirstChildChain) {
     EXPECT_EQ(zuvo::PuzzleGameWidget::findChildByName(root, "slot"), nullptr) << "only first children are followed";
 }
 
+TEST_F(BoardTest, SlotsInsideThePiecePanelAreFound) {
+    openRoomWith(0, {0, 0, 0, 1});
+    // As the room's layouts keep them: off the chain of first children.
+    engine::Node* node = engine::Node::create();
+    node->addChild(engine::Node::create());
+    engine::Node* panel = engine::Node::create();
+    panel->setName("piece_panel");
+    node->addChild(panel);
+    auto* slot = engine::Sprite::create(std::string(ZUVO_RESOURCES_DIR) + "/game/game_general/image/jzq.png");
+    slot->setName("piece_10114");
+    panel->addChild(slot);
+    zuvo::PuzzleGameWidget* board = zuvo::PuzzleGameWidget::attach(node, kWidget, 1, false);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->getSlot("piece_10114"), slot);
+    EXPECT_EQ(slot->getResourceName(), pieceFile("piece", 10114)) << "a placed piece in colour";
+}
+
 // Snap mode 1: the piece's own slot, a quarter of the slot each way, strict.
 TEST_F(BoardTest, OwnSlotToleranceIsAQuarterOfTheSlot) {
     openRoomWith(0, {2, 2, 2, 2});

@@ -24,6 +24,7 @@ protected:
         listen(zuvo::kGameNotifyPiecePuzzledCancel, &cancelled);
         listen(zuvo::kGameNotifyPiecePuzzledRevoke, &revoked);
         listen(zuvo::kGameNotifyWidgetPuzzleCompleted, &completed);
+        listen("kZuvoNPCAniPlayEvent", &mascot);
         game()->setGuidanceStep(zuvo::GameControl::kGuidanceDoneStep);
     }
 
@@ -72,7 +73,7 @@ protected:
     }
 
     zuvo::PuzzleGameWidget* roomBoard = nullptr;
-    Heard done, cancelled, revoked, completed;
+    Heard done, cancelled, revoked, completed, mascot;
     int dismissed = 0;
     Vec2 lastFinger;
 };
@@ -127,6 +128,60 @@ TEST_F(PopupTest, APieceDraggedToItsSlotIsPlacedAndCommittedOnce) {
     EXPECT_EQ(commitsSeen(), 1u);
     EXPECT_EQ(done.count, 1);
     EXPECT_EQ(cancelled.count, 0);
+}
+
+// A pop-up whose board takes any piece on any slot, with the widget tray.
+class AnySlotPopup : public zuvo::PuzzleGamePopupLayer {
+public:
+    explicit AnySlotPopup(zuvo::PuzzleGameWidget* widget) : PuzzleGamePopupLayer(widget, 0, nullptr) {}
+    bool init() override {
+        if (!PuzzleGamePopupLayer::init()) return false;
+        tray = zuvo::WidgetPuzzleContainer::create(widgetId);
+        if (!tray) return false;
+        tray->setDelegate(this);
+        addChild(tray);
+        return true;
+    }
+    ~AnySlotPopup() override {
+        if (tray) tray->setDelegate(nullptr);
+    }
+    zuvo::PuzzleGamePieceContainerBase* getPieceContainer() override { return tray; }
+    zuvo::WidgetPuzzleContainer* tray = nullptr;
+};
+
+// A committed piece moved to another slot stays placed: it is not committed again.
+TEST_F(PopupTest, APlacedPieceMovedToAnotherSlotIsNotCommittedAgain) {
+    openRoomWith(0, {2, 2, 2, 0});
+    roomBoard = showBoard(1, false);
+    auto* any = new AnySlotPopup(roomBoard);
+    ASSERT_TRUE(any->init());
+    any->autorelease();
+    scene()->addChild(any);
+    step(0.6f);
+    commitReply({{"plotId", 1}, {"level", 1}, {"levelStatus", 2}});
+    auto slotOf = [any](const char* name) { return centre(any->getBoard()->getSlot(name)); };
+    auto dragTo = [&](const Vec2& from, const Vec2& target) {
+        touchBegan(from);
+        touchMoved(from + Vec2(0, 8));
+        frames(1);
+        zuvo::PuzzleGamePieceDragging* copy = any->getDraggedPiece();
+        ASSERT_NE(copy, nullptr);
+        const Vec2 finger = from + Vec2(0, 8), goal = finger + (target - centre(copy));
+        for (int i = 1; i <= 4; ++i) {
+            touchMoved(finger + (goal - finger) * (i / 4.0f));
+            frames(1);
+        }
+        touchEnded(goal);
+    };
+    dragTo(any->tray->getCell(10111)->getWorldPosition(), slotOf("piece_10111"));
+    ASSERT_TRUE(heard(done));
+    ASSERT_EQ(commitsSeen(), 1u);
+
+    dragTo(slotOf("piece_10111"), slotOf("piece_10113"));
+    ASSERT_NE(any->getBoard()->getPlacedPiece("piece_10113"), nullptr);
+    EXPECT_EQ(any->getBoard()->getPlacedPiece("piece_10113")->getPieceData()->pieceId, 10111u);
+    waitFor(0.3);
+    EXPECT_EQ(commitsSeen(), 1u);
 }
 
 TEST_F(PopupTest, AMissFliesBackToTheCellAndTheThirdShowsTheHint) {
@@ -266,6 +321,53 @@ TEST_F(PopupTest, TheLastPieceCompletesTheWidgetAndClosesAfterASecond) {
     ASSERT_EQ(completed.count, 1);
     EXPECT_EQ(completed.ints.front(), static_cast<int>(kWidget));
     EXPECT_EQ(scene()->getChildByName("mask"), nullptr);
+    EXPECT_EQ(mascot.ints, std::vector<int>{12}) << "puzzling, and no idle call once a widget was completed";
+}
+
+TEST_F(PopupTest, ClosingWithoutACompletedWidgetSetsTheMascotIdle) {
+    open({2, 2, 2, 0});
+    tap(Vec2(700, 1300));
+    step(0.6f);
+    ASSERT_EQ(popup(), nullptr);
+    EXPECT_EQ(mascot.ints, (std::vector<int>{12, 1}));
+}
+
+TEST_F(PopupTest, APopupTakenAwayDuringItsFlyBackTakesTheMaskAlong) {
+    open({2, 2, 2, 0});
+    tap(Vec2(700, 1300));
+    step(0.2f);
+    ASSERT_NE(scene()->getChildByName("mask"), nullptr);
+    roomBoard->getWidgetNode()->getParent()->removeChild(popup()); // the room leaves mid-flight
+    EXPECT_EQ(scene()->getChildByName("mask"), nullptr);
+}
+
+TEST_F(PopupTest, TwoTapsOnALockedCellAskForOneBox) {
+    open({2, 2, 2, 0});
+    Heard ask;
+    listen(zuvo::WidgetPuzzlePiece::kAutoOpenGiftBoxEvent, &ask);
+    const Vec2 cell = cellAt(10114);
+    tap(cell);
+    step(0.1f);
+    tap(cell);
+    step(0.6f);
+    EXPECT_EQ(ask.count, 1);
+    EXPECT_NE(popup(), nullptr) << "a tap on the tray is not a tap on the background";
+}
+
+// The tray's done notification moves the first guidance steps on.
+TEST_F(PopupTest, APieceDoneMovesTheGuidanceStep) {
+    open({2, 2, 2, 0});
+    struct Case {
+        unsigned level;
+        int step, after;
+    };
+    const Case cases[] = {{2, 6, 7}, {1, 3, 9}, {2, 8, 9}, {1, 10, 10}, {3, 6, 6}};
+    for (const Case& c : cases) {
+        game()->currentLevel = c.level;
+        game()->setGuidanceStep(c.step);
+        zuvo::PuzzleGameEventObserver::fireEventDone(record(10111).get());
+        EXPECT_EQ(game()->getGuidanceStep(), c.after) << c.level << " " << c.step;
+    }
 }
 
 TEST_F(PopupTest, ABackgroundTapClosesUnlessItMovedOrGuidanceHoldsIt) {
@@ -305,6 +407,48 @@ TEST_F(PopupTest, AGiftWhosePiecesMatchNoCellStillShowsTheBoard) {
     EXPECT_TRUE(popup()->getTray()->isVisible());
     EXPECT_TRUE(popup()->getBoard()->getWidgetNode()->isVisible());
     EXPECT_EQ(openedCalls, 1);
+    tap(Vec2(700, 1300));
+    EXPECT_EQ(popup(), nullptr) << "without a room widget it closes at once";
+}
+
+// The badge and the flying cells, found by what they show.
+TEST_F(PopupTest, SeveralGiftPiecesGetTheBadgeAndFlyApart) {
+    copyPicture(std::string(ZUVO_RESOURCES_DIR) + "/game/game_general/image/jzq.png", "game_room_ui/perfect.png");
+    openRoomWith(0, {0, 0, 0, 0});
+    zuvo::PuzzleGiftBoxModel gift;
+    gift.level = 1;
+    gift.pieceIds = "10111,10112,10113";
+    ASSERT_TRUE(WidgetPuzzlePopupLayer::present(scene(), gift, nullptr, nullptr, nullptr));
+    zuvo::postGameEvent("kOpenGiftBoxAniComplete");
+    step(0.25f); // the book has faded in; the flight has begun
+    engine::Node* badge = nullptr;
+    std::vector<zuvo::WidgetPuzzlePiece*> flying;
+    for (engine::Node* child : popup()->getChildren()) {
+        if (child->getLocalZOrder() == 1000) badge = child;
+        if (auto* cell = dynamic_cast<zuvo::WidgetPuzzlePiece*>(child)) flying.push_back(cell);
+    }
+    ASSERT_NE(badge, nullptr);
+    ASSERT_EQ(flying.size(), 3u);
+    engine::Node* perfect = badge->getChildren().front();
+    step(0.8f); // 0.85 s into the flight
+    EXPECT_FLOAT_EQ(perfect->getScale(), 0.f) << "waits 3 x 0.3 s";
+    EXPECT_GT(flying[1]->getScaleX(), 0.02f);
+    EXPECT_LT(flying[2]->getScaleX(), 0.02f) << "the third comes 0.3 s after the second";
+    step(0.3f);
+    EXPECT_GT(perfect->getScale(), 0.f);
+    EXPECT_GT(flying[2]->getScaleX(), 0.02f);
+}
+
+TEST_F(PopupTest, OneGiftPieceGetsNoBadge) {
+    copyPicture(std::string(ZUVO_RESOURCES_DIR) + "/game/game_general/image/jzq.png", "game_room_ui/perfect.png");
+    openRoomWith(0, {0, 0, 0, 0});
+    zuvo::PuzzleGiftBoxModel gift;
+    gift.level = 1;
+    gift.pieceIds = "10112";
+    ASSERT_TRUE(WidgetPuzzlePopupLayer::present(scene(), gift, nullptr, nullptr, nullptr));
+    zuvo::postGameEvent("kOpenGiftBoxAniComplete");
+    step(0.25f);
+    for (engine::Node* child : popup()->getChildren()) EXPECT_NE(child->getLocalZOrder(), 1000);
 }
 
 TEST_F(PopupTest, AGiftPieceFliesIntoItsCellAndShowsTheBoard) {

@@ -290,6 +290,21 @@ TEST_F(ScreensTest, ARoomReplyOpensItsRoomAndOneWithoutWidgetGoesBackToTheMap) {
     EXPECT_EQ(GameControl::getInstance()->openedRoomId, 2u);
 }
 
+// The map's display waits a moment after its reply; a room entered meanwhile stays.
+TEST_F(ScreensTest, ARoomEnteredJustAfterAMapReplyIsNotReplacedByTheMap) {
+    answerChain();
+    startGame();
+    ASSERT_TRUE(mapShown());
+    post("requestGameMapInfoTag");
+    zuvo::GameWidgetProperty row;
+    row.roomId = 2;
+    row.focusLevel = 7;
+    director()->getEventDispatcher()->dispatchCustomEvent("requestGameRoomInfoTag", &row);
+    step(0.3f);
+    EXPECT_TRUE(child(GameScene::kRoomLayerName));
+    EXPECT_FALSE(child(GameScene::kMapLayerName));
+}
+
 TEST_F(ScreensTest, TheCurtainSwallowsKeysAndLeavesAfterItsFall) {
     startGame();
     int keysBelow = 0;
