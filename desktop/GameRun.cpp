@@ -53,7 +53,7 @@ public:
              }},
             {"the current room with its widgets", [this] {
                  std::string what;
-                 if (!_room.reached(what)) return false;
+                 if (!gameroom::showsWidgets(what)) return false;
                  Trace::line("room", "%s", what.c_str());
                  return true;
              }},
@@ -180,7 +180,6 @@ private:
     DesktopHost& _host;
     SampleServer* _server;
     std::vector<Step> _script;
-    RoomVisit _room;
     std::size_t _next = 0;
     std::set<std::string> _shown;
     std::string _failure;

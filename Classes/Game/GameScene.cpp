@@ -209,8 +209,11 @@ void GameScene::displayRoomLayer(unsigned roomId, unsigned focusLevel) {
     SoundManager::stopAllEffect();
     ZLOGD("GameScene: room %u, focus level %u", roomId, focusLevel);
     GameControl::getInstance()->openedRoomId = roomId;
+    // A room whose layout is missing leaves the child on the map rather than on nothing.
+    GameRoomLayer* room = GameRoomLayer::create(roomId, focusLevel);
+    if (!room) return;
     if (engine::Node* map = getChildByName(kMapLayerName)) map->removeFromParent();
-    if (GameRoomLayer* room = GameRoomLayer::create(roomId, focusLevel)) addChild(room, 0, kRoomLayerName);
+    addChild(room, 0, kRoomLayerName);
 }
 
 void GameScene::onRoomInfo(void* widgetRow) {

@@ -6,6 +6,7 @@
 #include "App/ZuvoLog.h"
 #include "events/EventDispatcher.h"
 #include "scene/Director.h"
+#include "scene/Scene.h"
 #include "visual/SpriteFrameCache.h"
 #include "visual/TextureCache.h"
 
@@ -38,6 +39,20 @@ void GameBaseLayer::setNodeGlobalZorder(engine::Node* node, float z) {
         for (engine::Node* child : n->getChildren()) queue.push_back(child);
     }
     node->setGlobalZOrder(z);
+}
+
+void GameBaseLayer::retireScreen(const std::string& name, const std::string& key) {
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    engine::Node* old = running ? running->getChildByName(name) : nullptr;
+    if (!old) return;
+    old->setVisible(false);
+    scheduleOnce(
+        [name](float) {
+            engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+            engine::Node* gone = scene ? scene->getChildByName(name) : nullptr;
+            if (gone && !gone->isVisible()) gone->removeFromParent();
+        },
+        0.1f, key);
 }
 
 const char* gameLayoutPath(const char* phone, const char* pad) {

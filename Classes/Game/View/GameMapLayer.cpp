@@ -751,18 +751,7 @@ void GameMapLayer::onEnter() {
 void GameMapLayer::onEnterTransitionDidFinish() {
     GameBaseLayer::onEnterTransitionDidFinish();
     Interface::getInstance()->track("lv_level_page");
-    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    engine::Node* room = running ? running->getChildByName("GameRoomLayer") : nullptr;
-    if (!room) return;
-    room->setVisible(false);
-    scheduleOnce(
-        [](float) {
-            engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-            engine::Node* old = scene ? scene->getChildByName("GameRoomLayer") : nullptr;
-            // Only the room this map hid: a room opened meanwhile stays.
-            if (old && !old->isVisible()) old->removeFromParent();
-        },
-        0.1f, "delayRemoveRoomLayer");
+    retireScreen("GameRoomLayer", "delayRemoveRoomLayer");
 }
 
 void GameMapLayer::onExit() {

@@ -384,7 +384,6 @@ void GameRoomLayer::onWidgetTouchBegan(PuzzleGameWidget* widget) {
     const unsigned id = widgetIdOf(widget);
     if (game->longPressActive || !id) return;
     if (widgetLevel(id) >= game->currentLevel || root->getChildByName(kPuzzlePopup)) return;
-    pressedWidget = widget;
     unschedule(kLongStartKey);
     unschedule(kLongPlayKey);
     scheduleOnce([this, widget](float) { startLongPress(widget); }, 0.3f, kLongStartKey);
@@ -431,7 +430,6 @@ void GameRoomLayer::endLongPress() {
     longPressSoundId = 0;
     if (longPressParticle) longPressParticle->removeFromParent();
     longPressParticle = nullptr;
-    pressedWidget = nullptr;
 }
 
 void GameRoomLayer::onWidgetTouchEnded(PuzzleGameWidget* widget) {
@@ -841,16 +839,7 @@ void GameRoomLayer::bookBoxCallback(bool ok) {
 void GameRoomLayer::onEnterTransitionDidFinish() {
     GameBaseLayer::onEnterTransitionDidFinish();
     Interface::getInstance()->track(format("lv_page%d", roomId));
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    engine::Node* map = scene ? scene->getChildByName("GameMapLayer") : nullptr;
-    if (!map) return;
-    map->setVisible(false);
-    scheduleOnce(
-        [](float) {
-            engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-            if (engine::Node* old = running ? running->getChildByName("GameMapLayer") : nullptr) old->removeFromParent();
-        },
-        0.1f, "delayRemoveMapLayer");
+    retireScreen("GameMapLayer", "delayRemoveMapLayer");
 }
 
 void GameRoomLayer::onExit() {
@@ -1147,13 +1136,14 @@ void GameRoomLayer::showZhiZhiBirdSuccess() {
 // Calls into other screens: filled where those screens are built.
 
 bool GameRoomLayer::presentWidgetPuzzle(PuzzleGameWidget* widget) {
-    return WidgetPuzzlePopupLayer::present(this, widget,
+    // On the root, where the HUD and the room look for open pop-ups.
+    return WidgetPuzzlePopupLayer::present(root, widget,
                                            [this](PuzzleGamePopupLayer* popup) { closePopuplayerCallback(popup); });
 }
 
 bool GameRoomLayer::presentWidgetPuzzleWithBox(PuzzleGameWidget* widget, const PuzzleGiftBoxModel& box) {
     return WidgetPuzzlePopupLayer::present(
-        this, box, widget, [this](PuzzleGamePopupLayer* popup) { closePopuplayerCallback(popup); }, nullptr);
+        root, box, widget, [this](PuzzleGamePopupLayer* popup) { closePopuplayerCallback(popup); }, nullptr);
 }
 
 engine::Node* GameRoomLayer::createGiftBoxView() {

@@ -166,7 +166,6 @@ private:
     // Scales of the widget nodes as the layout gave them, by widget id.
     std::map<unsigned, float> nodeScales;
     PuzzleGameWidget* puzzlingWidget = nullptr;  // the widget whose pop-up is open
-    PuzzleGameWidget* pressedWidget = nullptr;
     bool arrivalDone = false;
     int mascotWait = 0;  // which mascot wait is current; an older one's end is ignored
     bool celebrationDone = true;

@@ -142,3 +142,25 @@ TEST_F(AnimationTest, LeavingTheStageStopsTheClouds) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AnimationTest, TheShippedTableDecoratesEveryRoom) {
+    for (unsigned roomId = 1; roomId <= 10; ++roomId) {
+        SCOPED_TRACE(roomId);
+        RoomAnimationView* view = viewOfRoom(roomId);
+        ASSERT_TRUE(view);
+        std::size_t sprites = 0, particles = 0, others = 0;
+        for (engine::Node* child : view->getChildren()) {
+            if (dynamic_cast<engine::Sprite*>(child)) ++sprites;
+            else if (dynamic_cast<engine::ParticleSystem*>(child)) ++particles;
+            else ++others;
+        }
+        EXPECT_EQ(sprites, roomId == 1 ? 1u : 0u) << "the swaying plant";
+        EXPECT_EQ(particles, 1u) << "the bubbles";
+        EXPECT_EQ(others, 3u) << "three travelling fish";
+        roomNode->removeFromParent();
+    }
+}
+
+} // namespace

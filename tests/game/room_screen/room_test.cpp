@@ -121,6 +121,17 @@ TEST_F(RoomLayerTest, WidgetsShowWhetherTheyAreDoneInProgressOrLocked) {
     EXPECT_NEAR(largest, scale + 0.08f, 0.01f);
 }
 
+TEST_F(RoomLayerTest, TheRoomHidesTheMapAndRemovesItATenthOfASecondLater) {
+    engine::Node* map = engine::Node::create();
+    scene()->addChild(map, 0, "GameMapLayer");
+    ASSERT_TRUE(quietRoom2());
+    EXPECT_FALSE(map->isVisible());
+    EXPECT_TRUE(scene()->getChildByName("GameMapLayer"));
+    step(0.12f);
+    EXPECT_FALSE(scene()->getChildByName("GameMapLayer"));
+    EXPECT_TRUE(trackedName("lv_page2"));
+}
+
 TEST_F(RoomLayerTest, TheFirstEntryWaitsForTheWalkInAndTheIntroductionBeforeTheBoxes) {
     playAt(7, kRoom, {1, 2, 0, 0, 0});
     store("newRoomGiftBoxNum", 2);
@@ -223,6 +234,32 @@ TEST_F(RoomLayerTest, TheWidgetInProgressOpensItsPuzzleAndComesBackOnClose) {
     layer->closePopuplayerCallback(nullptr);
     EXPECT_TRUE(node->isVisible());
     EXPECT_FLOAT_EQ(node->getScale(), scale);
+}
+
+TEST_F(RoomLayerTest, EventsOpenTheCurrentPuzzleAndOneMembershipOffer) {
+    ProbeRoom* layer = quietRoom2();
+    ASSERT_TRUE(layer);
+    director()->getEventDispatcher()->dispatchCustomEvent("kOpenWidgetPopLayer");
+    EXPECT_EQ(layer->puzzles, 1);
+    EXPECT_EQ(layer->opened, layer->getWidget(2021));
+    for (int i = 0; i < 2; ++i) director()->getEventDispatcher()->dispatchCustomEvent("kShowGameBuyVipLayer");
+    int offers = 0;
+    for (engine::Node* child : layer->getRoot()->getChildren()) offers += child->getName() == "GameVipBuyLayer";
+    EXPECT_EQ(offers, 1);
+}
+
+TEST_F(RoomLayerTest, APlacedPieceBuzzesBriefly) {
+    ProbeRoom* layer = quietRoom2();
+    ASSERT_TRUE(layer);
+    const std::size_t stops = host.callsOf("cancelVibrator").size();
+    zuvo::PuzzleGameEventObserver::fireEventDone(room()->getWidgetPiecesModelByWidgetId(2021)->front().get());
+    step(0.45f);
+    EXPECT_TRUE(host.callsOf("vibrator").empty());
+    step(0.1f);
+    EXPECT_EQ(host.callsOf("vibrator").size(), 1u);
+    EXPECT_EQ(host.callsOf("cancelVibrator").size(), stops);
+    step(0.1f);
+    EXPECT_EQ(host.callsOf("cancelVibrator").size(), stops + 1);
 }
 
 TEST_F(RoomLayerTest, ALongPressShowsItsSparkAndEndsWithTheFinger) {
@@ -344,7 +381,9 @@ TEST_F(RoomLayerTest, TheBookHintFollowsItsPayload) {
         ASSERT_TRUE(box);
         auto* tip = dynamic_cast<engine::ui::Text*>(seek(box, "tips_label"));
         ASSERT_TRUE(tip);
-        if (c.text) EXPECT_EQ(tip->getString(), zuvo::GameDataManager::getInstance()->getLocalString(c.text));
+        if (c.text) {
+            EXPECT_EQ(tip->getString(), zuvo::GameDataManager::getInstance()->getLocalString(c.text));
+        }
         box->removeFromParent();
     }
 }
@@ -626,3 +665,41 @@ TEST_F(RoomGuidanceTest, OpeningTheFirstWidgetAtStep4MovesTheGuidanceOn) {
     EXPECT_EQ(game()->getGuidanceStep(), 5);
     EXPECT_TRUE(trackedName("lv_guide1_seabed_1011"));
 }
+
+namespace {
+
+TEST_F(RoomLayerTest, TheSkinListOffersTheDoneWidgetsAndSkipsTheFirstDuringTheStoreGuidance) {
+    playAt(3, 1, {1, 1, 2, 0, 0});
+    visitedToday(1);
+    ProbeRoom* layer = enter(1, 3);
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layer->getCanUpWidgetsVec().size(), 2u);
+    game()->setGuidanceStep(13);
+    ASSERT_EQ(layer->getCanUpWidgetsVec().size(), 1u);
+    EXPECT_EQ(layer->getCanUpWidgetsVec().front(), layer->getWidget(1021));
+
+    game()->setGuidanceStep(17);
+    layer->showSelectReplaceLayer();
+    EXPECT_EQ(layer->lists, 1);
+    ASSERT_TRUE(layer->getRoot()->getChildByName("SelectReplaceWidgetLayer"));
+    // Tapping a widget with the list open swaps the list for that widget's store.
+    layer->onWidgetTouchEnded(layer->getWidget(1011));
+    EXPECT_FALSE(layer->getRoot()->getChildByName("SelectReplaceWidgetLayer"));
+    EXPECT_EQ(layer->replaces, 1);
+    EXPECT_EQ(layer->opened, layer->getWidget(1011));
+    // With the store open no other list comes.
+    layer->showSelectReplaceLayer();
+    EXPECT_EQ(layer->lists, 1);
+}
+
+TEST_F(RoomLayerTest, WithoutADoneWidgetTheSkinListStaysShut) {
+    playAt(1, 1, {2, 0, 0, 0, 0});
+    visitedToday(1);
+    ProbeRoom* layer = enter(1, 1);
+    ASSERT_TRUE(layer);
+    director()->getEventDispatcher()->dispatchCustomEvent("kGoSelectReplaceLayer");
+    EXPECT_EQ(layer->lists, 0);
+    EXPECT_FALSE(layer->getRoot()->getChildByName("SelectReplaceWidgetLayer"));
+}
+
+} // namespace

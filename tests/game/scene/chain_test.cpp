@@ -30,7 +30,10 @@ TEST_F(ChainTest, VersionPatchTablesProfileAndMapBringTheMap) {
     // The scene asked for each step once, in order, reporting the version it had.
     const std::vector<std::string> expected = {"/game/resources/init.json", "/game/res/game_patch.zip",
                                                "/game/user/info.json", "/game/plot/profile.json"};
-    EXPECT_EQ(requestPaths(), expected);
+    // The map on the stage asks for its activities at its own time; that is not the chain's.
+    std::vector<std::string> chain = requestPaths();
+    chain.erase(std::remove(chain.begin(), chain.end(), "/popupActivity/getPopupActivityEntryList.json"), chain.end());
+    EXPECT_EQ(chain, expected);
     EXPECT_EQ(server.requests().front().query, "version=1");
     // The patch made version 3 of the package, which is unpacked beside it.
     EXPECT_EQ(installed.count, 1);
