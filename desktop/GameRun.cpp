@@ -60,6 +60,7 @@ public:
             {"the current level's widget puzzle open", [] { return openWidgetPuzzle(); }},
             {"every piece dragged to its place", [] { return placeEveryPiece(); }},
             {"the widget completed", [] { return widgetPuzzleCompleted(); }},
+            {"no widget puzzle open", [this] { return _store.closePuzzle(now()); }},
             {"a tap on the coin button", [this] { return _store.tapCoinButton(now()); }},
             {"the store's chooser", [this] { return _store.chooserShown(); }},
             {"a tap on a widget to restyle", [this] { return _store.tapWidget(now()); }},

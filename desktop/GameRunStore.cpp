@@ -42,12 +42,21 @@ zuvo::WidgetReplacePopupLayer* store() {
     return dynamic_cast<zuvo::WidgetReplacePopupLayer*>(inRoom(zuvo::WidgetReplacePopupLayer::kName));
 }
 
-void tapOn(engine::Node* node) {
-    const engine::Size& s = node->getContentSize();
-    const engine::Vec2 p = node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
+void tapAt(const engine::Vec2& p) {
     auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     dispatcher->dispatchTouch(Code::BEGAN, 0, p);
     dispatcher->dispatchTouch(Code::ENDED, 0, p);
+}
+
+// The top-left corner of a full-screen pop-up, away from its board and its tray.
+void tapBesideBoard(engine::Node* popup) {
+    const engine::Size s = popup->getContentSize();
+    tapAt(popup->convertToWorldSpace(engine::Vec2(s.width * 0.1f, s.height * 0.92f)));
+}
+
+void tapOn(engine::Node* node) {
+    const engine::Size& s = node->getContentSize();
+    tapAt(node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2)));
 }
 
 } // namespace
@@ -60,6 +69,16 @@ bool StoreSteps::ready(double now) {
     return true;
 }
 
+bool StoreSteps::closePuzzle(double now) {
+    engine::Node* puzzle = inRoom("WidgetPuzzlePopupLayer");
+    if (!puzzle) return true;
+    // Pieces still flying in keep a mask up; the tap is made again until the puzzle goes.
+    if (onScene("mask") || !ready(now)) return false;
+    Trace::line("child", "taps beside the puzzle's board");
+    tapBesideBoard(puzzle);
+    return false;
+}
+
 bool StoreSteps::tapCoinButton(double now) {
     zuvo::GameRoomLayer* r = room();
     engine::Node* hud = r ? r->getHud() : nullptr;
@@ -67,7 +86,7 @@ bool StoreSteps::tapCoinButton(double now) {
     engine::Node* area = button ? zuvo::CommonFunction::TLSeekNodeByName(button, "click_panel") : nullptr;
     // Not through a celebration or a mascot's arrival: their masks take the tap.
     if (!area || r->getChildByName(zuvo::GameRoomLayer::kLevelUpMaskName) ||
-        r->getChildByName(zuvo::GameRoomLayer::kMaskName) || !ready(now))
+        r->getChildByName(zuvo::GameRoomLayer::kMaskName) || inRoom("WidgetPuzzlePopupLayer") || !ready(now))
         return false;
     coinsBefore = zuvo::GameControl::getInstance()->userInfo.coin;
     Trace::line("child", "taps the coin button with %u coins", coinsBefore);
@@ -148,13 +167,8 @@ bool StoreSteps::skinWorn(std::string& what) {
 bool StoreSteps::tapBeside(double now) {
     zuvo::WidgetReplacePopupLayer* popup = store();
     if (!popup || !ready(now)) return false;
-    // The dark background's top-left corner, away from the widget and the list.
-    const engine::Size s = popup->getContentSize();
-    const engine::Vec2 p = popup->convertToWorldSpace(engine::Vec2(s.width * 0.1f, s.height * 0.92f));
     Trace::line("child", "taps beside the widget");
-    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    dispatcher->dispatchTouch(Code::BEGAN, 0, p);
-    dispatcher->dispatchTouch(Code::ENDED, 0, p);
+    tapBesideBoard(popup);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The store steps of the game's run: from the room the child opens the store with the coin
+// The store steps of the game's run: from the room (a widget puzzle left open is closed first)
+// the child opens the store with the coin
 // button, picks a widget, buys the first skin its coins pay for and sees it worn, closes the
 // store, then leaves the game through the room's and the map's back keys.
 #include <string>
@@ -10,6 +11,9 @@ class StoreSteps {
 public:
     // Each action waits until the screen it acts on has settled (now: the run's clock); true
     // once done.
+    // Closes a widget puzzle left open by the steps before (taps beside its board); true once
+    // none is open.
+    bool closePuzzle(double now);
     bool tapCoinButton(double now);
     bool chooserShown() const;
     bool tapWidget(double now);
