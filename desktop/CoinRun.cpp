@@ -1,4 +1,5 @@
 #include "CoinRun.h"
+#include "CoinRunExchange.h"
 
 #include <chrono>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "CoinCenter/ZuVoCoinCenterScene.h"
 #include "CoinCenter/ZuvoCoinData.h"
 #include "CoinCenter/ZuvoCoinLayer.h"
+#include "CoinRunTasks.h"
 #include "DesktopHost.h"
 #include "Network/NetworkManager.h"
 #include "Options.h"
@@ -69,8 +71,17 @@ public:
             {"the mascot blowing a bubble", {}, [this] { return _sawBlowing; }},
             {"the exchange tab", [this] { return tapTab("exchange_unselect_btn"); },
              [this] { return layer()->getCurTabType() == zuvo::TAB_EXCHANGE && !busy(); }},
+            {"a medal's buy pop-up",
+             [this] { return !busy() && (_medal = coinexchange::tapAffordableMedal(layer(), balance())) != 0; },
+             [this] { return coinexchange::buyPopupReady(layer()); }},
+            {"the medal exchanged", [this] { return !busy() && coinexchange::tapBuyConfirm(layer()); },
+             [this] { return _exchanged == _medal && coinexchange::showcase(layer()) && !busy(); }},
+            {"the showcase closed", [this] { return coinexchange::tapShowcaseAside(layer()); },
+             [this] { return !coinexchange::showcase(layer()); }},
             {"the task tab", [this] { return tapTab("task_unselect_btn"); },
              [this] { return layer()->getCurTabType() == zuvo::TAB_TASK && !busy(); }},
+            {"a task reward claimed", [this] { return !busy() && tapReadyTaskReward(layer(), &_taskClaim); },
+             [this] { return !busy() && taskRewardSettled(layer(), _taskClaim); }},
             {"the way out", [this] { return tapReturn(); }, [this] { return _host.finishRequested(); }},
         };
     }
@@ -243,8 +254,14 @@ private:
     void listen() {
         auto* d = engine::Director::getInstance()->getEventDispatcher();
         for (const char* name : {"requestMainPageDataMsg", "requestBubbleData", "requestEveryDayTaskTag",
-                                 "requestIPMedalGiftTag", "GetIPAllMedalInfoByIdListTag", "requestTakeCoinOfBubble"})
+                                 "requestIPMedalGiftTag", "GetIPAllMedalInfoByIdListTag", "requestTakeCoinOfBubble",
+                                 "getTaskRewardTag"})
             d->addCustomEventListener(name, [name](engine::EventCustom*) { Trace::line("event", "%s", name); });
+        d->addCustomEventListener("showExchangeMedalSuccess", [this](engine::EventCustom* e) {
+            auto* v = static_cast<engine::Integer*>(e->getUserData());
+            _exchanged = v ? static_cast<unsigned>(v->getValue()) : 0;
+            Trace::line("event", "showExchangeMedalSuccess %u", _exchanged);
+        });
         d->addCustomEventListener("httpRequestErrorTag", [](engine::EventCustom* e) {
             auto* v = static_cast<engine::Integer*>(e->getUserData());
             Trace::line("event", "httpRequestErrorTag %d", v ? v->getValue() : 0);
@@ -270,9 +287,11 @@ private:
     unsigned _balanceBefore = 0, _collected = 0, _balance = 0;
     std::size_t _bubbles = 0;
     bool _blowing = false, _sawBlowing = false;
+    unsigned _medal = 0, _exchanged = 0;  // the medal tapped, the medal the exchange succeeded for
     std::set<std::string> _shown;
     std::string _failure;
     WallClockPacer _pacer;
+    TaskClaim _taskClaim;
 };
 
 } // namespace

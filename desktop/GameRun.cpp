@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DesktopHost.h"
+#include "GameRunGift.h"
 #include "GameRunMap.h"
 #include "GameRunPuzzle.h"
 #include "GameRunRoom.h"
@@ -60,6 +61,18 @@ public:
             {"the current level's widget puzzle open", [] { return openWidgetPuzzle(); }},
             {"every piece dragged to its place", [] { return placeEveryPiece(); }},
             {"the widget completed", [] { return widgetPuzzleCompleted(); }},
+            {"a finished widget's animation", [] {
+                 std::string what;
+                 if (!playFinishedWidget(what)) return false;
+                 Trace::line("gift", "%s", what.c_str());
+                 return true;
+             }},
+            {"a gift box opened into the widget puzzle", [] {
+                 std::string what;
+                 if (!openGiftBox(what)) return false;
+                 Trace::line("gift", "opened a box: %s", what.c_str());
+                 return true;
+             }},
             {"no widget puzzle open", [this] { return _store.closePuzzle(now()); }},
             {"a tap on the coin button", [this] { return _store.tapCoinButton(now()); }},
             {"the store's chooser", [this] { return _store.chooserShown(); }},

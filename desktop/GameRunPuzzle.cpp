@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "GameRunGift.h"
 #include "Trace.h"
 #include "Game/Data/GameControl.h"
 #include "Game/Data/GameWidgetControl.h"
@@ -70,7 +71,8 @@ bool openWidgetPuzzle() {
     static bool tapped = false;
     if (zuvo::WidgetPuzzlePopupLayer* popup = zuvo::WidgetPuzzlePopupLayer::current()) return tapped && settled(popup);
     zuvo::GameRoomLayer* layer = room();
-    if (tapped || !layer || busy() || layer->getChildByName(zuvo::GameRoomLayer::kMaskName)) return false;
+    if (tapped || !layer || busy() || layer->getChildByName(zuvo::GameRoomLayer::kMaskName) || giftBoxesFalling())
+        return false;
     const unsigned id =
         zuvo::GameWidgetControl::getInstance()->getWidgetIdByLevel(zuvo::GameControl::getInstance()->currentLevel);
     zuvo::PuzzleGameWidget* widget = layer->getWidget(id);
@@ -95,14 +97,16 @@ bool placeEveryPiece() {
         zuvo::WidgetPuzzlePiece* cell = nullptr;
         for (engine::ui::Widget* item : tray->getListView()->getItems()) {
             auto* c = dynamic_cast<zuvo::WidgetPuzzlePiece*>(item);
-            if (c && c->isVisible() && c->getPieceData()->isOwned) {
+            // A cell under the gift box button would open a box instead.
+            if (c && c->isVisible() && c->getPieceData()->isOwned && !underGiftBox(c->getWorldPosition())) {
                 cell = c;
                 break;
             }
         }
         if (!cell) return drag.placed > 0;
         drag.pieceId = cell->getPieceData()->pieceId;
-        drag.finger = cell->getWorldPosition();
+        // Beside the gift box button, which lies over the puzzle and would take the touch.
+        drag.finger = clearOfGiftBox(cell, cell->getWorldPosition(), 8);
         touch(EventTouch::EventCode::BEGAN, drag.finger);
         drag.finger = drag.finger + Vec2(0, 8);
         touch(EventTouch::EventCode::MOVED, drag.finger);

@@ -24,7 +24,7 @@ void registerCoinCenterModule() {
         return true;
     };
     coinCenter.endVisit = [] { ZuVoCoinCenterControl::exitZuVoCoinCenter(); };
-    // The static tables outlive a visit (the game plays coin sounds from them) but not the engine.
+    // The static tables go with the coin centre's scene; an engine that ends under it drops them here.
     coinCenter.purge = [] {
         ZuVoCoinCenterControl::purgeData();
         ZuvoCoinStaticData::purgeInstance();

@@ -115,11 +115,16 @@ void MedalBuyLayer::displayUI() {
     if (engine::Node* slot = seek(root, "medal_node")) slot->setVisible(false);
 
     const std::string file = "animation/medal/medal_lock/medal_lock_ani_" + std::to_string(_medal.categoryId) + ".csb";
-    if (_medal.isGain != 0 || !_panel || !engine::FileUtils::getInstance()->isFileExist(file)) return;
-    _lock = engine::LayoutLoader::createNode(file);
-    _lockTimeline = engine::LayoutLoader::createTimeline(file);
+    if (_medal.isGain != 0) return;
+    if (_panel && engine::FileUtils::getInstance()->isFileExist(file)) {
+        _lock = engine::LayoutLoader::createNode(file);
+        _lockTimeline = engine::LayoutLoader::createTimeline(file);
+    }
     if (!_lock || !_lockTimeline) {
+        // Without its lock the pop-up still shows, so the medal can be exchanged.
         _lock = nullptr;
+        _lockTimeline = nullptr;
+        showBox();
         return;
     }
     _lockTimeline->retain();
@@ -144,6 +149,12 @@ void MedalBuyLayer::displayUI() {
         });
         dispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     }
+}
+
+void MedalBuyLayer::showBox() {
+    if (_box) _box->setOpacity(255);
+    setTouch(_mask, true);
+    playMedalSound();
 }
 
 void MedalBuyLayer::onLockClosed() {

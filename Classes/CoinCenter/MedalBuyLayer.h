@@ -30,6 +30,7 @@ public:
 
 private:
     void displayUI();
+    void showBox();
     void onLockClosed();
     void onExchanged(unsigned medalId);
 

@@ -3,9 +3,11 @@
 // tasks and the medal exchange. The frame (layout, tabs, list panel, events, first requests,
 // return path) lives in ZuVoCoinCenterLayer.cpp; the task tab in ZuVoCoinCenterLayerTasks.cpp
 // and the exchange tab in ZuVoCoinCenterLayerExchange.cpp.
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "base/LifeToken.h"
 #include "base/Types.h"
 #include "events/Event.h"
 #include "ui/CheckBox.h"
@@ -26,6 +28,7 @@ namespace zuvo {
 
 class TaskCoinsModel;
 class WeakCoinsModel;
+struct WeakTaskRewardModel;
 struct IPMedalDetailInfo;
 
 enum TAB_TYPE : short { TAB_TASK = 1, TAB_EXCHANGE = 2 };
@@ -150,8 +153,22 @@ protected:
     std::vector<engine::EventListener*> _listeners;
 
     // Task tab state (ZuVoCoinCenterLayerTasks.cpp).
+    void placeTotalLabel(const char* slot);
+    void updateChest(const WeakTaskRewardModel& chest);
+    void lowerPanelThen(const std::function<void()>& then);
+    void finishTaskReward(const std::string& taskKey);
+    engine::Vec2 weekBarPoint();
+    void openChest(unsigned level);
+    // Reward sequences outlast frames: their steps ask whether the layer still lives.
+    engine::LifeToken<ZuVoCoinCenterLayer> _taskLife{this};
 
     // Exchange tab state (ZuVoCoinCenterLayerExchange.cpp).
+    // The category names under the check boxes, from the category list.
+    void updateCategoryNames();
+    // The list holds fewer rows than the medal list has.
+    bool isExchangeListFilling() const;
+    // The medal pop-ups sit above the list panel.
+    static constexpr int kPopupZOrder = 100;
 };
 
 } // namespace zuvo

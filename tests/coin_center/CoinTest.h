@@ -10,6 +10,8 @@
 #include "CoinCenter/ZuVoCoinCenterControl.h"
 #include "CoinCenter/ZuvoCoinStaticData.h"
 #include "Network/NetworkManager.h"
+#include "events/EventDispatcher.h"
+#include "events/EventListener.h"
 #include "files/FileUtils.h"
 #include "network/NetworkTestUtil.h"
 #include "support/TestHttpServer.h"
@@ -53,11 +55,16 @@ protected:
     }
     std::string cacheDir() const { return writablePath() + "medal"; }
 
-    // Runs frames until the server has answered and the reply's event (or error) came.
+    // Runs frames until the server has answered and the reply's event (or error) came. The
+    // listener goes with the wait, so a later event of that name finds nothing left behind.
     bool await(const std::string& event) {
-        Heard heard;
-        listen(event, &heard);
-        return waitUntil([&] { return heard.count > 0; });
+        int count = 0;
+        engine::EventDispatcher* events = director()->getEventDispatcher();
+        engine::EventListenerCustom* listener =
+            events->addCustomEventListener(event, [&count](engine::EventCustom*) { ++count; });
+        const bool came = waitUntil([&] { return count > 0; });
+        events->removeEventListener(listener);
+        return came;
     }
 
     zuvo_test::TestHttpServer server;

@@ -13,6 +13,9 @@
 #include "Game/Antiaddiction.h"
 #include "Game/Data/GameControl.h"
 #include "Game/Data/GameWidgetControl.h"
+#include "Game/Gift/GiftBoxDropOutLayer.h"
+#include "Game/Gift/GiftBoxView.h"
+#include "Game/Gift/GiftVipBoxView.h"
 #include "Game/Puzzle/PuzzleGameWidget.h"
 #include "Game/Puzzle/WidgetPuzzlePopupLayer.h"
 #include "Game/Store/SelectReplaceWidgetLayer.h"
@@ -1147,18 +1150,17 @@ bool GameRoomLayer::presentWidgetPuzzleWithBox(PuzzleGameWidget* widget, const P
 }
 
 engine::Node* GameRoomLayer::createGiftBoxView() {
-    // GiftBoxView::create with onGiftBoxOpened as its open callback.
-    return nullptr;
+    return GiftBoxView::create([this](GiftBoxView*, const PuzzleGiftBoxModel& box) { onGiftBoxOpened(box); });
 }
 
-engine::Node* GameRoomLayer::createGiftVipBoxView(engine::Node*) {
-    // GiftVipBoxView::create(button, ...) with onGiftBoxOpened as its open callback.
-    return nullptr;
+engine::Node* GameRoomLayer::createGiftVipBoxView(engine::Node* button) {
+    auto* widget = dynamic_cast<engine::ui::Widget*>(button);
+    if (!widget) return nullptr;
+    return GiftVipBoxView::create(widget, [this](GiftVipBoxView*, const PuzzleGiftBoxModel& box) { onGiftBoxOpened(box); });
 }
 
 engine::Node* GameRoomLayer::createGiftBoxDropOutLayer() {
-    // GiftBoxDropOutLayer::create from (giftBoxX, giftBoxY) and (vipGiftBoxX, vipGiftBoxY).
-    return nullptr;
+    return GiftBoxDropOutLayer::create(engine::Vec2(giftBoxX, giftBoxY), engine::Vec2(vipGiftBoxX, vipGiftBoxY));
 }
 
 bool GameRoomLayer::presentWidgetReplace(PuzzleGameWidget* widget, std::function<void()> onClose) {

@@ -15,6 +15,7 @@
 #include "CoinCenter/ZuVoCoinCenterLayer.h"
 #include "CoinCenter/ZuVoCoinCenterScene.h"
 #include "CoinCenter/ZuvoCoinData.h"
+#include "CoinCenter/ZuvoCoinStaticData.h"
 #include "Game/Data/GameControl.h"
 #include "Main/GameManager.h"
 #include "Network/NetworkManager.h"
@@ -464,3 +465,76 @@ TEST_F(CoinSceneTest, TheHostsAccountAndTaskEventsAskAgain) {
     EXPECT_EQ(sent("/coin/task/daily/info.json"), 1u);
 }
 
+
+TEST_F(CoinSceneTest, AMainLayoutThatDoesNotLoadLeavesShortlyAfter) {
+    // A broken copy of the layout found before the real one.
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->createDirectory(writablePath() + "broken/view");
+    ASSERT_TRUE(files->writeStringToFile("{ not a layout", writablePath() + "broken/view/ZuVoCoinCenterLayer.csb"));
+    files->addSearchPath(writablePath() + "broken", true);
+    ZuVoCoinCenterScene* coin = runAlone();
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(coin->getMainLayer()->getRootNode(), nullptr);
+    step(0.05f);
+    EXPECT_EQ(finishes(), 1);
+}
+
+TEST_F(CoinSceneTest, APoppedVisitFreesItsTables) {
+    GameManager::getInstance()->pushedModules |= GameManager::kSceneMedal;
+    ASSERT_NE(pushOver(), nullptr);
+    ASSERT_TRUE(ZuvoCoinStaticData::hasInstance());
+    ASSERT_TRUE(settled());
+    ZuVoCoinCenterLayer::runReturnPath();
+    frames(3);
+    EXPECT_FALSE(ZuvoCoinStaticData::hasInstance());
+    EXPECT_EQ(GameManager::getInstance()->pushedModules & GameManager::kSceneCoinCenter, 0);
+}
+
+TEST_F(CoinSceneTest, TheDialogsTypeArrangesItsButtons) {
+    struct Case {
+        int type;
+        bool cancelShown, swapped, centred, waitTitles;
+    };
+    const std::vector<Case> cases = {
+        {0, true, true, false, false},
+        {2, false, false, true, false},
+        {3, true, false, false, true},
+        {7, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        ZuVoCenterMessageBox* dialog = ZuVoCenterMessageBox::create();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->getName(), "ZuVoCenterMessageBox");
+        std::vector<bool> answers;
+        dialog->displayMessageBox([&answers](bool ok) { answers.push_back(ok); }, c.type, "text", "title");
+        scene()->addChild(dialog);
+        engine::Node* bg = dialog->getRootNode()->getChildByName("message_box_bg");
+        auto* confirm = dynamic_cast<engine::ui::Button*>(bg->getChildByName("confirm_btn"));
+        auto* cancel = dynamic_cast<engine::ui::Button*>(bg->getChildByName("cancel_btn"));
+        EXPECT_EQ(cancel->isVisible(), c.cancelShown);
+        EXPECT_EQ(confirm->getPositionX() > cancel->getPositionX(), c.swapped);
+        EXPECT_EQ(confirm->getPositionX() == bg->getContentSize().width / 2, c.centred);
+        EXPECT_EQ(confirm->getTitleText() == local("READ_BOOK_TIPS"), c.waitTitles);
+        EXPECT_EQ(cancel->getTitleText() == local("CONTINUE_WAIT_TIPS"), c.waitTitles);
+        EXPECT_EQ(dynamic_cast<engine::ui::Text*>(bg->getChildByName("message_title"))->getString(), "title");
+        dialog->retain();
+        tapNode(confirm);
+        EXPECT_EQ(answers, std::vector<bool>{true});
+        EXPECT_EQ(dialog->getParent(), nullptr);
+        dialog->release();
+    }
+}
+
+TEST_F(CoinSceneTest, AnErrorsConfirmOverTheAlbumPopsBack) {
+    engine::Scene* under = director()->getRunningScene();
+    GameManager::getInstance()->pushedModules |= GameManager::kSceneMedal;
+    ASSERT_NE(pushOver(), nullptr);
+    ASSERT_TRUE(settled());
+    postError(500);
+    pressBox("confirm_btn");
+    EXPECT_NE(director()->getRunningScene(), under);
+    step(0.15f);
+    EXPECT_EQ(director()->getRunningScene(), under);
+    EXPECT_EQ(finishes(), 0);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The gift steps of the game's run: the child taps a finished widget and watches its touch
+// animation, then taps the room's gift box, watches it open and its pieces reach the puzzle.
+#include <string>
+
+#include "base/Types.h"
+
+namespace engine {
+class Node;
+}
+
+namespace desktop {
+
+// Taps the room's ordinary box once the room takes taps; true when the opening has played out
+// and the widget puzzle holds the box, with what the box held written to `shown`.
+bool openGiftBox(std::string& shown);
+// Taps a finished widget of the room once nothing masks the room; true when its animation
+// view plays the touch animation, with the widget written to `shown`.
+bool playFinishedWidget(std::string& shown);
+// Boxes earned since the last visit are falling into the room, whose taps wait for them.
+bool giftBoxesFalling();
+// The room's gift box button lies over this world point. It stays above the widget puzzle, so
+// that a box can be opened into an open puzzle, and takes the touches there.
+bool underGiftBox(const engine::Vec2& world);
+// A world point of the cell that neither it nor `lift` points above it lies under the gift
+// box button; `fallback` when there is none.
+engine::Vec2 clearOfGiftBox(engine::Node* cell, const engine::Vec2& fallback, float lift);
+
+} // namespace desktop
