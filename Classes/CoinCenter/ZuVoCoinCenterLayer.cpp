@@ -80,10 +80,16 @@ ZuVoCoinCenterLayer* ZuVoCoinCenterLayer::create() {
 
 ZuVoCoinCenterLayer::~ZuVoCoinCenterLayer() {
     removeListeners();
-    if (_panelTouchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_panelTouchListener);
-        _panelTouchListener = nullptr;
-    }
+    dropPanelTouchListener();
+}
+
+// The listener is held, not borrowed: the engine's end may clear the dispatcher's lists before a
+// layer that never went on stage is freed. The node's own dispatcher outlives that end.
+void ZuVoCoinCenterLayer::dropPanelTouchListener() {
+    if (!_panelTouchListener) return;
+    if (engine::EventDispatcher* events = getEventDispatcher()) events->removeEventListener(_panelTouchListener);
+    _panelTouchListener->release();
+    _panelTouchListener = nullptr;
 }
 
 bool ZuVoCoinCenterLayer::init() {
@@ -153,6 +159,7 @@ bool ZuVoCoinCenterLayer::displayUI() {
     if (!isPad() && _listPanel) {
         if (engine::Node* touchNode = _listPanel->getChildByName("touch")) {
             _panelTouchListener = engine::EventListenerTouchOneByOne::create();
+            _panelTouchListener->retain();
             _panelTouchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onPanelTouchBegan(t, e); };
             _panelTouchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onPanelTouchEnded(t, e); };
             getEventDispatcher()->addEventListenerWithSceneGraphPriority(_panelTouchListener, touchNode);
@@ -236,10 +243,7 @@ void ZuVoCoinCenterLayer::onExit() {
 }
 
 void ZuVoCoinCenterLayer::cleanup() {
-    if (_panelTouchListener) {
-        getEventDispatcher()->removeEventListener(_panelTouchListener);
-        _panelTouchListener = nullptr;
-    }
+    dropPanelTouchListener();
     Layout::cleanup();
 }
 

@@ -73,6 +73,7 @@ public:
     static void runReturnPath();
 
     // Touches on the phone's list panel (swipes of more than 50 points move it).
+    void dropPanelTouchListener();
     bool onPanelTouchBegan(engine::Touch* touch, engine::Event* event);
     void onPanelTouchEnded(engine::Touch* touch, engine::Event* event);
     // The swipe rule alone: `dy` is the end point's y minus the start point's.
@@ -139,7 +140,7 @@ protected:
 
     engine::Node* _root = nullptr;
     engine::ui::Widget* _listPanel = nullptr;
-    engine::EventListenerTouchOneByOne* _panelTouchListener = nullptr;
+    engine::EventListenerTouchOneByOne* _panelTouchListener = nullptr; // retained
     engine::Node* _taskUnselectBtn = nullptr;
     engine::Node* _taskSelectSprite = nullptr;
     engine::Node* _exchangeUnselectBtn = nullptr;

@@ -538,3 +538,15 @@ TEST_F(CoinSceneTest, AnErrorsConfirmOverTheAlbumPopsBack) {
     EXPECT_EQ(director()->getRunningScene(), under);
     EXPECT_EQ(finishes(), 0);
 }
+
+TEST_F(CoinSceneTest, ALayerNeverOnStageOutlivesTheEnginesEnd) {
+    // Held by a caller while the engine ends: its panel listener went with the dispatcher's lists.
+    ZuVoCoinCenterLayer* layer = ZuVoCoinCenterLayer::create();
+    ASSERT_NE(layer, nullptr);
+    layer->retain();
+    engine::Director* d = director();
+    d->end();
+    d->purgeImmediately();
+    layer->release();
+    EXPECT_FALSE(engine::Director::exists());
+}
