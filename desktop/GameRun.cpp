@@ -13,6 +13,7 @@
 #include "GameRunMap.h"
 #include "GameRunPuzzle.h"
 #include "GameRunRoom.h"
+#include "GameRunStore.h"
 #include "Options.h"
 #include "SampleServer.h"
 #include "Trace.h"
@@ -72,6 +73,26 @@ public:
                  Trace::line("gift", "opened a box: %s", what.c_str());
                  return true;
              }},
+            {"no widget puzzle open", [this] { return _store.closePuzzle(now()); }},
+            {"a tap on the coin button", [this] { return _store.tapCoinButton(now()); }},
+            {"the store's chooser", [this] { return _store.chooserShown(); }},
+            {"a tap on a widget to restyle", [this] { return _store.tapWidget(now()); }},
+            {"the skin pop-up", [this] { return _store.popupShown(); }},
+            {"a tap on a skin's price", [this] { return _store.tapSkinForSale(now()); }},
+            {"the buy dialog", [this] { return _store.buyDialogShown(); }},
+            {"a tap on buy", [this] { return _store.tapBuy(now()); }},
+            {"the bought skin worn", [this] {
+                 std::string what;
+                 if (!_store.skinWorn(what)) return false;
+                 Trace::line("store", "%s", what.c_str());
+                 return true;
+             }},
+            {"a tap beside the widget", [this] { return _store.tapBeside(now()); }},
+            {"the room without the store", [this] { return _store.storeClosed(); }},
+            {"the back key in the room", [this] { return _store.pressBack(now()); }},
+            {"the map again", [this] { return _store.mapShown(); }},
+            {"the back key on the map", [this] { return _store.pressBack(now()); }},
+            {"the game's page closed", [this] { return _host.finishRequested(); }, true},
         };
     }
 
@@ -86,7 +107,7 @@ public:
             Trace::setClock(now());
             watchScreens();
             pace();
-            if (_host.finishRequested()) {
+            if (_host.finishRequested() && !_script[_next].closesPage) {
                 const std::string toast = _host.lastToast();
                 fail("the game closed its page at script step '" + std::string(_script[_next].what) + "'" +
                      (toast.empty() ? "" : " (last toast: " + toast + ")"));
@@ -119,6 +140,8 @@ private:
     struct Step {
         const char* what;
         std::function<bool()> reached;
+        // The step waits for the game to close its page, which otherwise fails the run.
+        bool closesPage = false;
     };
 
     double now() const { return engine::Director::getInstance()->getTotalTime(); }
@@ -176,6 +199,7 @@ private:
     std::string _failure;
     WallClockPacer _pacer;
     bool _tappedLevel = false;
+    StoreSteps _store;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "CoinCenter/CoinCenterModule.h"
 
+#include "App/CoinCenterPush.h"
 #include "App/MedalShowcase.h"
 #include "CoinCenter/MedalShowLayer.h"
 #include "CoinCenter/ZuVoCoinCenterControl.h"
@@ -32,6 +33,8 @@ void registerCoinCenterModule() {
     setMedalShowcaseFactory([](const IPMedalDetailInfo& medal, bool fromAlbum, bool showUngained) -> engine::Node* {
         return MedalShowLayer::create(medal, fromAlbum, showUngained);
     });
+    // The game's skin store pushes the coin centre over the game.
+    setCoinCenterPushMarker([] { ZuVoCoinCenterControl::getInstance()->pushedOverScene = true; });
     registerModule(std::move(coinCenter));
 }
 

@@ -76,6 +76,8 @@ void GameMedalControl::applyMedalList(const nlohmann::json& data) {
             if (medalPieces.count(medal.medalId)) continue;
             auto piece = makeSharedRef<MedalPuzzlePieceModle>();
             piece->medalId = medal.medalId;
+            // The puzzle's notifications carry plain clones of the record: the id finds the medal.
+            piece->pieceId = medal.medalId;
             piece->pieceName = "medal";
             piece->imagePath = getMedalPath(medal.medalId);
             medalPieces.emplace(medal.medalId, piece);

@@ -18,6 +18,8 @@
 #include "Game/Gift/GiftVipBoxView.h"
 #include "Game/Puzzle/PuzzleGameWidget.h"
 #include "Game/Puzzle/WidgetPuzzlePopupLayer.h"
+#include "Game/Store/SelectReplaceWidgetLayer.h"
+#include "Game/Store/WidgetReplacePopupLayer.h"
 #include "Game/View/GameEvents.h"
 #include "Game/View/GameRoomUIView.h"
 #include "Game/View/GameVipBuyLayer.h"
@@ -1161,14 +1163,14 @@ engine::Node* GameRoomLayer::createGiftBoxDropOutLayer() {
     return GiftBoxDropOutLayer::create(engine::Vec2(giftBoxX, giftBoxY), engine::Vec2(vipGiftBoxX, vipGiftBoxY));
 }
 
-bool GameRoomLayer::presentWidgetReplace(PuzzleGameWidget*, std::function<void()>) {
-    // WidgetReplacePopupLayer::present(root, widget, onClose).
-    return false;
+bool GameRoomLayer::presentWidgetReplace(PuzzleGameWidget* widget, std::function<void()> onClose) {
+    return WidgetReplacePopupLayer::present(root, widget, [onClose](WidgetReplacePopupLayer*) {
+        if (onClose) onClose();
+    });
 }
 
-engine::Node* GameRoomLayer::createSelectReplaceLayer(const std::vector<PuzzleGameWidget*>&) {
-    // SelectReplaceWidgetLayer::create(this, candidates).
-    return nullptr;
+engine::Node* GameRoomLayer::createSelectReplaceLayer(const std::vector<PuzzleGameWidget*>& candidates) {
+    return SelectReplaceWidgetLayer::create(this, candidates);
 }
 
 } // namespace zuvo

@@ -1,0 +1,40 @@
+#pragma once
+// The store steps of the game's run: from the room (a widget puzzle left open is closed first)
+// the child opens the store with the coin
+// button, picks a widget, buys the first skin its coins pay for and sees it worn, closes the
+// store, then leaves the game through the room's and the map's back keys.
+#include <string>
+
+namespace desktop {
+
+class StoreSteps {
+public:
+    // Each action waits until the screen it acts on has settled (now: the run's clock); true
+    // once done.
+    // Closes a widget puzzle left open by the steps before (taps beside its board); true once
+    // none is open.
+    bool closePuzzle(double now);
+    bool tapCoinButton(double now);
+    bool chooserShown() const;
+    bool tapWidget(double now);
+    bool popupShown() const;
+    bool tapSkinForSale(double now);
+    bool buyDialogShown() const;
+    bool tapBuy(double now);
+    // The room's widget wears the bought skin; what happened is written to `what`.
+    bool skinWorn(std::string& what);
+    bool tapBeside(double now);
+    bool storeClosed() const;
+    bool pressBack(double now);
+    bool mapShown() const;
+
+private:
+    // Lets an action go when the last step is kSettle old and no reply is on its way.
+    bool ready(double now);
+
+    double since = -1;
+    unsigned skinId = 0;
+    unsigned coinsBefore = 0;
+};
+
+} // namespace desktop
