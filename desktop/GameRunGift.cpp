@@ -66,6 +66,12 @@ bool giftBoxesFalling() {
     return room && dropping(room);
 }
 
+bool giftTouchMaskUp() {
+    zuvo::GameRoomLayer* room = roomOnStage();
+    zuvo::GiftBoxView* box = room ? boxOf(room) : nullptr;
+    return box && box->getTouchMask() && box->getTouchMask()->isVisible();
+}
+
 bool underGiftBox(const engine::Vec2& world) {
     zuvo::GameRoomLayer* room = roomOnStage();
     zuvo::GiftBoxView* box = room ? boxOf(room) : nullptr;

@@ -19,6 +19,9 @@ bool openGiftBox(std::string& shown);
 bool playFinishedWidget(std::string& shown);
 // Boxes earned since the last visit are falling into the room, whose taps wait for them.
 bool giftBoxesFalling();
+// A box just opened keeps its touch mask over the room and the widget puzzle (5.5 s after the
+// open reply), so a tap there goes nowhere until it is hidden.
+bool giftTouchMaskUp();
 // The room's gift box button lies over this world point. It stays above the widget puzzle, so
 // that a box can be opened into an open puzzle, and takes the touches there.
 bool underGiftBox(const engine::Vec2& world);

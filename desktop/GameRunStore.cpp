@@ -11,6 +11,7 @@
 #include "Game/Store/WidgetReplaceableItem.h"
 #include "Game/View/GameRoomLayer.h"
 #include "Game/View/GameRoomUIView.h"
+#include "GameRunGift.h"
 #include "Network/NetworkManager.h"
 #include "Trace.h"
 #include "events/EventDispatcher.h"
@@ -72,10 +73,11 @@ bool StoreSteps::ready(double now) {
 bool StoreSteps::closePuzzle(double now) {
     engine::Node* puzzle = inRoom("WidgetPuzzlePopupLayer");
     if (!puzzle) return true;
-    // Pieces still flying in keep a mask up; the tap is made again until the puzzle goes.
-    if (onScene("mask") || !ready(now)) return false;
+    // One tap, once nothing over the puzzle takes it: the fly-back's mask or the opened box's.
+    if (tappedPuzzle || onScene("mask") || giftTouchMaskUp() || !ready(now)) return false;
     Trace::line("child", "taps beside the puzzle's board");
     tapBesideBoard(puzzle);
+    tappedPuzzle = true;
     return false;
 }
 

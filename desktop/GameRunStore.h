@@ -11,8 +11,8 @@ class StoreSteps {
 public:
     // Each action waits until the screen it acts on has settled (now: the run's clock); true
     // once done.
-    // Closes a widget puzzle left open by the steps before (taps beside its board); true once
-    // none is open.
+    // Closes a widget puzzle left open by the steps before with one tap beside its board, made
+    // once the opened gift box's touch mask has gone; true once none is open.
     bool closePuzzle(double now);
     bool tapCoinButton(double now);
     bool chooserShown() const;
@@ -35,6 +35,7 @@ private:
     double since = -1;
     unsigned skinId = 0;
     unsigned coinsBefore = 0;
+    bool tappedPuzzle = false;
 };
 
 } // namespace desktop
