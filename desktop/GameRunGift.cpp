@@ -72,25 +72,6 @@ bool giftTouchMaskUp() {
     return box && box->getTouchMask() && box->getTouchMask()->isVisible();
 }
 
-bool underGiftBox(const engine::Vec2& world) {
-    zuvo::GameRoomLayer* room = roomOnStage();
-    zuvo::GiftBoxView* box = room ? boxOf(room) : nullptr;
-    if (!box || !box->isVisible()) return false;
-    engine::ui::Widget* button = box->getButton();
-    const engine::Vec2 local = button->convertToNodeSpace(world);
-    const engine::Size& size = button->getContentSize();
-    return local.x >= 0 && local.y >= 0 && local.x <= size.width && local.y <= size.height;
-}
-
-engine::Vec2 clearOfGiftBox(engine::Node* cell, const engine::Vec2& fallback, float lift) {
-    const engine::Size& size = cell->getContentSize();
-    for (float fx : {0.5f, 0.75f, 0.9f, 0.25f, 0.1f}) {
-        const engine::Vec2 p = cell->convertToWorldSpace(engine::Vec2(size.width * fx, size.height * 0.5f));
-        if (!underGiftBox(p) && !underGiftBox(p + engine::Vec2(0, lift))) return p;
-    }
-    return fallback;
-}
-
 bool openGiftBox(std::string& shown) {
     static bool tapped = false;
     static bool opened = false;

@@ -3,12 +3,6 @@
 // animation, then taps the room's gift box, watches it open and its pieces reach the puzzle.
 #include <string>
 
-#include "base/Types.h"
-
-namespace engine {
-class Node;
-}
-
 namespace desktop {
 
 // Taps the room's ordinary box once the room takes taps; true when the opening has played out
@@ -22,11 +16,4 @@ bool giftBoxesFalling();
 // A box just opened keeps its touch mask over the room and the widget puzzle (5.5 s after the
 // open reply), so a tap there goes nowhere until it is hidden.
 bool giftTouchMaskUp();
-// The room's gift box button lies over this world point. It stays above the widget puzzle, so
-// that a box can be opened into an open puzzle, and takes the touches there.
-bool underGiftBox(const engine::Vec2& world);
-// A world point of the cell that neither it nor `lift` points above it lies under the gift
-// box button; `fallback` when there is none.
-engine::Vec2 clearOfGiftBox(engine::Node* cell, const engine::Vec2& fallback, float lift);
-
 } // namespace desktop

@@ -97,16 +97,14 @@ bool placeEveryPiece() {
         zuvo::WidgetPuzzlePiece* cell = nullptr;
         for (engine::ui::Widget* item : tray->getListView()->getItems()) {
             auto* c = dynamic_cast<zuvo::WidgetPuzzlePiece*>(item);
-            // A cell under the gift box button would open a box instead.
-            if (c && c->isVisible() && c->getPieceData()->isOwned && !underGiftBox(c->getWorldPosition())) {
+            if (c && c->isVisible() && c->getPieceData()->isOwned) {
                 cell = c;
                 break;
             }
         }
         if (!cell) return drag.placed > 0;
         drag.pieceId = cell->getPieceData()->pieceId;
-        // Beside the gift box button, which lies over the puzzle and would take the touch.
-        drag.finger = clearOfGiftBox(cell, cell->getWorldPosition(), 8);
+        drag.finger = cell->getWorldPosition();
         touch(EventTouch::EventCode::BEGAN, drag.finger);
         drag.finger = drag.finger + Vec2(0, 8);
         touch(EventTouch::EventCode::MOVED, drag.finger);

@@ -4,6 +4,9 @@
 // return arrow, and room 10's lanterns and final birdcage.
 #include <algorithm>
 
+#include "Game/Puzzle/WidgetPuzzleContainer.h"
+#include "Game/Puzzle/WidgetPuzzlePiece.h"
+#include "Game/Puzzle/WidgetPuzzlePopupLayer.h"
 #include "Game/View/GameRoomUIView.h"
 #include "Game/View/GameZuvoNPC.h"
 #include "Game/View/MessageBoxLayer.h"
@@ -11,8 +14,10 @@
 #include "Game/View/ZuvoNPCRoom.h"
 #include "App/GameDataManager.h"
 #include "App/GameUtils.h"
+#include "Main/GameManager.h"
 #include "ProbeRoom.h"
 #include "RoomScreenTest.h"
+#include "scene/GLView.h"
 #include "scene/Scene.h"
 #include "support/TestFiles.h"
 #include "ui/Text.h"
@@ -234,6 +239,34 @@ TEST_F(RoomLayerTest, TheWidgetInProgressOpensItsPuzzleAndComesBackOnClose) {
     layer->closePopuplayerCallback(nullptr);
     EXPECT_TRUE(node->isVisible());
     EXPECT_FLOAT_EQ(node->getScale(), scale);
+}
+
+TEST_F(RoomLayerTest, OnTabletsTheGiftBoxButtonLeavesThePuzzlesTrayCellsFree) {
+    engine::GLView* view = director()->getOpenGLView();
+    view->setFrameSize(2048, 1536);
+    view->setDesignResolutionSize(2048, 1536, engine::ResolutionPolicy::EXACT_FIT);
+    zuvo::GameManager::getInstance()->isPad = true;
+    ProbeRoom* layer = quietRoom2();
+    ASSERT_TRUE(layer);
+    ASSERT_TRUE(layer->getRoot()->getChildByName("GiftBoxView"));
+    ASSERT_TRUE(zuvo::WidgetPuzzlePopupLayer::present(layer->getRoot(), layer->getWidget(2021), nullptr));
+    zuvo::WidgetPuzzlePopupLayer* popup = zuvo::WidgetPuzzlePopupLayer::current();
+    ASSERT_TRUE(popup && popup->getTray());
+    step(1.f);
+    auto* cell = popup->getTray()->getFirstPieceNode();
+    ASSERT_TRUE(cell);
+    // Every point of the first cell, over a grid to its edges, is the cell's own.
+    int claimed = 0;
+    cell->setTouchBeginEventCallback([&claimed](engine::Ref*) { ++claimed; });
+    const engine::Size size = cell->getContentSize();
+    for (float fx : {0.02f, 0.25f, 0.5f, 0.75f, 0.98f})
+        for (float fy : {0.02f, 0.25f, 0.5f, 0.75f, 0.98f}) {
+            const engine::Vec2 world = cell->convertToWorldSpace(engine::Vec2(size.width * fx, size.height * fy));
+            const int before = claimed;
+            touchBegan(world);
+            EXPECT_EQ(claimed, before + 1) << "at (" << world.x << ", " << world.y << ")";
+            touchCancelled(world);
+        }
 }
 
 TEST_F(RoomLayerTest, EventsOpenTheCurrentPuzzleAndOneMembershipOffer) {
