@@ -42,7 +42,7 @@ const char* const kScreens[] = {"ResourceLoadingLayer", "GameMapLayer",         
 class GameRun {
 public:
     GameRun(const Options& options, DesktopHost& host, SampleServer* server) : _o(options), _host(host), _server(server) {
-        // Each game issue adds its steps here; the run ends when the last is reached.
+        // What the child does, in order; the run ends when the last step is reached.
         _script = {
             {"the loading screen", [this] { return shown("ResourceLoadingLayer"); }},
             {"the map", [this] { return shown("GameMapLayer") && !shown("ResourceLoadingLayer"); }},
