@@ -48,7 +48,7 @@ std::set<unsigned> idList(const std::string& text) {
 
 } // namespace
 
-CoinBackend::CoinBackend(std::string samples) : _samples(std::move(samples)) {
+CoinBackend::CoinBackend(std::string samples, std::atomic<unsigned>& purse) : _samples(std::move(samples)), _coin(purse) {
     _startMs = nowMs();
     load();
 }
@@ -71,7 +71,7 @@ bool CoinBackend::load() {
 nlohmann::json CoinBackend::mainPage() const {
     nlohmann::json page = _index;
     page.erase("comment");
-    page["coin"] = _coin;
+    page["coin"] = _coin.load();
     return page;
 }
 
@@ -100,8 +100,8 @@ nlohmann::json CoinBackend::takeBubble(long long createTime) {
     _taken.insert(createTime);
     const unsigned coin = all[static_cast<std::size_t>(i)].value("coin", 1u);
     _coin += coin;
-    Trace::line("server", "bubble %lld collected: %u coins, balance %u", createTime, coin, _coin);
-    return {{"createTime", createTime}, {"coin", coin}, {"currentCoin", _coin}, {"multiple", 1.0}};
+    Trace::line("server", "bubble %lld collected: %u coins, balance %u", createTime, coin, _coin.load());
+    return {{"createTime", createTime}, {"coin", coin}, {"currentCoin", _coin.load()}, {"multiple", 1.0}};
 }
 
 nlohmann::json CoinBackend::releaseBubble(long long createTime) {
@@ -117,8 +117,8 @@ nlohmann::json CoinBackend::claimTask(const std::string& taskKey) {
         task["status"] = 3;
         const unsigned score = task.value("score", 0u);
         _coin += score;
-        Trace::line("server", "task %s claimed: %u coins, balance %u", taskKey.c_str(), score, _coin);
-        return {{"coin", score}, {"multiple", 1}, {"currentCoin", _coin}};
+        Trace::line("server", "task %s claimed: %u coins, balance %u", taskKey.c_str(), score, _coin.load());
+        return {{"coin", score}, {"multiple", 1}, {"currentCoin", _coin.load()}};
     }
     return nlohmann::json::object();
 }
@@ -162,8 +162,8 @@ nlohmann::json CoinBackend::exchange(unsigned medalId) {
             _coin -= price;
             medal["isGain"] = 1;
             ++_exchanged;
-            Trace::line("server", "medal %u exchanged for %u coins, balance %u", medalId, price, _coin);
-            return {{"medalId", medalId}, {"currentCoin", _coin}};
+            Trace::line("server", "medal %u exchanged for %u coins, balance %u", medalId, price, _coin.load());
+            return {{"medalId", medalId}, {"currentCoin", _coin.load()}};
         }
     return nlohmann::json::object();
 }
@@ -190,7 +190,7 @@ void CoinBackend::addRoutes(httplib::Server& s) {
     s.Get("/coin/task/bubble/release.json",
           reply([this](const httplib::Request& req) { return releaseBubble(longParam(req, "createTime")); }));
     s.Get("/coin/task/vipReward/receive.json",
-          reply([this](const httplib::Request&) { return nlohmann::json{{"coin", 0}, {"currentCoin", _coin}}; }));
+          reply([this](const httplib::Request&) { return nlohmann::json{{"coin", 0}, {"currentCoin", _coin.load()}}; }));
     s.Get("/coin/task/daily/info.json", reply([this](const httplib::Request&) {
               nlohmann::json tab = _tasks;
               tab.erase("comment");

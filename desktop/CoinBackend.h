@@ -3,6 +3,7 @@
 // garden's bubbles (their times computed at request time from the back-end's start), the day's
 // tasks and week's chests, and the exchange lists, with a little state kept for one run (the
 // balance, bubbles collected, claims and exchanges).
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <set>
@@ -16,7 +17,8 @@ namespace desktop {
 
 class CoinBackend {
 public:
-    explicit CoinBackend(std::string samples);
+    // `purse`: the child's balance, shared with the game's back-end; it starts at the main page's.
+    CoinBackend(std::string samples, std::atomic<unsigned>& purse);
     void addRoutes(httplib::Server& server);
     // One exchangeable medal as a detail reply; null when the id is not listed.
     nlohmann::json medalDetail(unsigned medalId) const;
@@ -38,7 +40,7 @@ private:
     mutable std::mutex _mutex;
     nlohmann::json _index, _bubbles, _tasks, _medals;
     long long _startMs = 0;
-    unsigned _coin = 0;
+    std::atomic<unsigned>& _coin;
     unsigned _exchanged = 0;
     std::set<long long> _taken;
 };

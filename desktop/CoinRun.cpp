@@ -62,8 +62,7 @@ void tapAt(const engine::Vec2& p) {
 class CoinRun {
 public:
     CoinRun(const Options& options, DesktopHost& host, SampleServer* server) : _o(options), _host(host), _server(server) {
-        // Each coin-centre issue adds its steps before the way out; the run ends when the last
-        // is reached.
+        // What the child does, in order; the run ends when the last step is reached.
         _script = {
             {"the coin centre", {}, [this] { return layer() && layer()->getRootNode(); }},
             {"the garden with bubbles", {}, [this] { return bubbleCount() > 0 && !busy(); }},

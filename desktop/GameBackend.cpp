@@ -44,8 +44,9 @@ std::vector<unsigned> numbers(const char* list) {
 
 } // namespace
 
-GameBackend::GameBackend(std::string samples, std::string packages, std::string widgetTable)
-    : _samples(std::move(samples)), _packages(std::move(packages)), _widgetTable(std::move(widgetTable)) {}
+GameBackend::GameBackend(std::string samples, std::string packages, std::string widgetTable,
+                         std::atomic<unsigned>& purse)
+    : _samples(std::move(samples)), _packages(std::move(packages)), _widgetTable(std::move(widgetTable)), _coin(purse) {}
 
 bool GameBackend::load() {
     _profile = nlohmann::json::parse(readAll(_samples + "/server/game/profile.json"), nullptr, false);
@@ -106,7 +107,7 @@ nlohmann::json GameBackend::versionReply(int clientVersion, const std::string& b
 }
 
 nlohmann::json GameBackend::userInfo() {
-    nlohmann::json info = {{"coin", _coin},         {"level", _level},         {"maxLevel", _profile.value("maxLevel", 50u)},
+    nlohmann::json info = {{"coin", _coin.load()},         {"level", _level},         {"maxLevel", _profile.value("maxLevel", 50u)},
                            {"boxCount", _boxes},    {"vipBoxCount", _vipBoxes}, {"currentVIPBoxCount", _vipBoxes},
                            {"introduction", _profile.value("introduction", "")}};
     // Boxes earned since the last visit are told once per run.
@@ -193,7 +194,7 @@ nlohmann::json GameBackend::gainWidget(unsigned room, unsigned level, unsigned w
         _coin -= w.price;
         _owned.insert(w.id);
     }
-    return {{"widgetId", widget}, {"coin", _coin}, {"plotId", room}};
+    return {{"widgetId", widget}, {"coin", _coin.load()}, {"plotId", room}};
 }
 
 nlohmann::json GameBackend::useWidget(unsigned level, unsigned widget) {

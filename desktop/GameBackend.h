@@ -3,6 +3,7 @@
 // game package, the package and the patch themselves, and the game's requests answered from
 // samples/server/game/ and the game's widget table, with a little state kept for one run
 // (the level, coins, pieces committed, boxes opened, widgets gained).
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <set>
@@ -19,7 +20,8 @@ class GameBackend {
 public:
     // samples: the samples/ folder; packages: the build's folder holding game/game_v1.zip,
     // game/game_v2.zip and game/game_1_2_patch.zip; widgets: the game's widget table.
-    GameBackend(std::string samples, std::string packages, std::string widgetTable);
+    // `purse`: the child's balance, shared with the coin centre's back-end; it starts at the profile's.
+    GameBackend(std::string samples, std::string packages, std::string widgetTable, std::atomic<unsigned>& purse);
     // base() gives the server's own address for the patch link.
     void addRoutes(httplib::Server& server, std::function<std::string()> base);
     // The package version the back-end serves (2), and the installed one it patches (1).
@@ -47,7 +49,8 @@ private:
     std::vector<Widget> _widgets;
     mutable std::mutex _mutex;
     nlohmann::json _profile;
-    unsigned _level = 1, _coin = 0, _boxes = 0, _vipBoxes = 0;
+    unsigned _level = 1, _boxes = 0, _vipBoxes = 0;
+    std::atomic<unsigned>& _coin;
     bool _newBoxesTold = false;
     std::set<unsigned> _committed, _owned, _inUse;
     // Pieces the child has won and not placed yet (the profile's "wonPieces").

@@ -42,7 +42,7 @@ const char* const kScreens[] = {"ResourceLoadingLayer", "GameMapLayer",         
 class GameRun {
 public:
     GameRun(const Options& options, DesktopHost& host, SampleServer* server) : _o(options), _host(host), _server(server) {
-        // Each game issue adds its steps here; the run ends when the last is reached.
+        // What the child does, in order; the run ends when the last step is reached.
         _script = {
             {"the loading screen", [this] { return shown("ResourceLoadingLayer"); }},
             {"the map", [this] { return shown("GameMapLayer") && !shown("ResourceLoadingLayer"); }},
@@ -87,6 +87,21 @@ public:
                  Trace::line("store", "%s", what.c_str());
                  return true;
              }},
+            {"a tap on a skin too dear", [this] { return _store.tapSkinTooDear(now()); }},
+            {"the buy dialog for it", [this] { return _store.buyDialogShown(); }},
+            {"a tap on buy without the coins", [this] { return _store.tapBuy(now()); }},
+            {"the coins-short box", [this] { return _store.coinsShortBoxShown(); }},
+            {"a tap on its coin-centre offer", [this] { return _store.tapCoinCentreOffer(now()); }},
+            {"the coin centre over the game", [this] { return _store.coinCentreShown(); }},
+            {"the back key in the coin centre", [this] { return _store.pressBack(now()); }},
+            {"the buy dialog again", [this] {
+                 std::string what;
+                 if (!_store.backFromCoinCentre(what)) return false;
+                 Trace::line("store", "%s", what.c_str());
+                 return true;
+             }},
+            {"a tap on cancel", [this] { return _store.tapCancel(now()); }},
+            {"the store without the dialog", [this] { return !_store.buyDialogShown(); }},
             {"a tap beside the widget", [this] { return _store.tapBeside(now()); }},
             {"the room without the store", [this] { return _store.storeClosed(); }},
             {"the back key in the room", [this] { return _store.pressBack(now()); }},

@@ -1,6 +1,8 @@
 #include "GameRunStore.h"
 
 #include "App/CommonFunction.h"
+#include "CoinCenter/ZuVoCoinCenterScene.h"
+#include "CoinCenter/ZuvoCoinData.h"
 #include "Game/Data/GameControl.h"
 #include "Game/Data/GameWidgetControl.h"
 #include "Game/Puzzle/PuzzleGameWidget.h"
@@ -163,6 +165,55 @@ bool StoreSteps::skinWorn(std::string& what) {
     if (!model || !model->isUsing) return false;
     what = "skin " + std::to_string(skinId) + " bought and worn, coins " + std::to_string(coinsBefore) + " -> " +
            std::to_string(zuvo::GameControl::getInstance()->userInfo.coin);
+    return true;
+}
+
+bool StoreSteps::tapSkinTooDear(double now) {
+    zuvo::WidgetReplacePopupLayer* popup = store();
+    if (!popup || !popup->getSkinList() || buyDialogShown() || !ready(now)) return false;
+    const unsigned coins = zuvo::GameControl::getInstance()->userInfo.coin;
+    for (engine::ui::Widget* item : popup->getSkinList()->getListView()->getItems()) {
+        auto* cell = dynamic_cast<zuvo::WidgetReplaceableItem*>(item);
+        if (!cell || cell->getModel().isOwned || cell->getModel().price <= coins) continue;
+        engine::Node* area = zuvo::CommonFunction::TLSeekNodeByName(cell, "buy_btn");
+        if (!area) continue;
+        dearSkinId = cell->getModel().widgetId;
+        Trace::line("child", "taps the price of skin %u (%u coins, %u held)", dearSkinId, cell->getModel().price, coins);
+        tapOn(area);
+        return true;
+    }
+    return false;
+}
+
+bool StoreSteps::coinsShortBoxShown() const { return onScene("MessageBoxLayer") != nullptr; }
+
+bool StoreSteps::tapCoinCentreOffer(double now) {
+    engine::Node* box = onScene("MessageBoxLayer");
+    engine::Node* confirm = box ? zuvo::CommonFunction::TLSeekNodeByName(box, "confirm_btn") : nullptr;
+    if (!confirm || !ready(now)) return false;
+    Trace::line("child", "takes the offer of the coin centre");
+    tapOn(confirm);
+    return true;
+}
+
+bool StoreSteps::coinCentreShown() const {
+    return dynamic_cast<zuvo::ZuVoCoinCenterScene*>(engine::Director::getInstance()->getRunningScene()) != nullptr;
+}
+
+bool StoreSteps::backFromCoinCentre(std::string& what) const {
+    if (coinCentreShown() || !buyDialogShown()) return false;
+    what = "back over the game with the coin centre's balance of " +
+           std::to_string(zuvo::GameControl::getInstance()->userInfo.coin) + " coins";
+    return true;
+}
+
+bool StoreSteps::tapCancel(double now) {
+    zuvo::WidgetReplacePopupLayer* popup = store();
+    engine::Node* dialog = popup ? popup->getChildByName(zuvo::WidgetBuyLayer::kName) : nullptr;
+    engine::Node* cancel = dialog ? zuvo::CommonFunction::TLSeekNodeByName(dialog, "cancel_btn") : nullptr;
+    if (!cancel || !ready(now)) return false;
+    Trace::line("child", "taps cancel");
+    tapOn(cancel);
     return true;
 }
 

@@ -23,6 +23,15 @@ public:
     bool tapBuy(double now);
     // The room's widget wears the bought skin; what happened is written to `what`.
     bool skinWorn(std::string& what);
+    // The coin-centre detour: a skin the coins do not pay for, the buy dialog's coins-short box,
+    // its offer pushing the coin centre over the game, and the way back with its balance.
+    bool tapSkinTooDear(double now);
+    bool coinsShortBoxShown() const;
+    bool tapCoinCentreOffer(double now);
+    bool coinCentreShown() const;
+    // Back over the game with the buy dialog as it was; the balance is written to `what`.
+    bool backFromCoinCentre(std::string& what) const;
+    bool tapCancel(double now);
     bool tapBeside(double now);
     bool storeClosed() const;
     bool pressBack(double now);
@@ -34,6 +43,7 @@ private:
 
     double since = -1;
     unsigned skinId = 0;
+    unsigned dearSkinId = 0;
     unsigned coinsBefore = 0;
     bool tappedPuzzle = false;
 };

@@ -44,8 +44,8 @@ std::string envelope(const nlohmann::json& data) { return nlohmann::json{{"code"
 SampleServer::SampleServer(const std::string& samples, const std::string& packages)
     : _samples(samples),
       _packages(packages),
-      _game(samples, packages, samples + "/../Resources/game/doc/widget_property.xml"),
-      _coin(samples),
+      _game(samples, packages, samples + "/../Resources/game/doc/widget_property.xml", _purse),
+      _coin(samples, _purse),
       _server(std::make_unique<httplib::Server>()) {}
 
 SampleServer::~SampleServer() { stop(); }

@@ -54,6 +54,8 @@ private:
 
     std::string _samples;
     std::string _packages;
+    // The child's coins: the game and the coin centre spend and earn the same balance.
+    std::atomic<unsigned> _purse{0};
     GameBackend _game;
     CoinBackend _coin;
     std::unique_ptr<httplib::Server> _server;

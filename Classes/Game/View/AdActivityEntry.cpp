@@ -10,7 +10,9 @@
 namespace zuvo {
 
 void showAdActivityEntry(engine::ui::Widget* entry, const AppAdActivityModel& activity, const std::string& trackName) {
-    if (!entry || activity.imageUrl.empty()) return;
+    // Only web addresses are fetched: a "file:" address from the server would copy a local file in.
+    const std::string& url = activity.imageUrl;
+    if (!entry || (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)) return;
     if (engine::Node* old = entry->getChildByName(kAdActivityImageName)) old->removeFromParent();
     else CommonFunction::AdaptiveUI(entry);
 

@@ -643,9 +643,6 @@ void GameMapLayer::showLevelupGuide(bool guidedLevelUp) {
 void GameMapLayer::showActivity() {
     const std::vector<AppAdActivityModel>& activities = game()->getAdActivities();
     if (activities.empty() || !uiPanel) return;
-    // Only web addresses are fetched: a "file:" address from the server would copy a local file in.
-    const std::string& url = activities.front().imageUrl;
-    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) return;
     showAdActivityEntry(widgetIn(uiPanel, "ad_activity_layout"), activities.front(), "lv_level_operate");
 }
 

@@ -54,7 +54,9 @@ TEST_F(SkinListTest, EverySkinOfTheWidgetHasACellShowingWhetherItIsOwnedAndWorn)
         ASSERT_NE(cell, nullptr) << c.id;
         EXPECT_EQ(usedLook(cell), c.used) << c.id;
         EXPECT_EQ(node(cell, "buy_btn")->isVisible(), c.priceShown) << c.id;
-        if (c.priceShown) EXPECT_EQ(dynamic_cast<engine::ui::Text*>(node(cell, "price_txt"))->getString(), c.price);
+        if (c.priceShown) {
+            EXPECT_EQ(dynamic_cast<engine::ui::Text*>(node(cell, "price_txt"))->getString(), c.price);
+        }
         EXPECT_EQ(node(cell, "ptc") != nullptr, !c.used && c.priceShown) << "owned skins lose their sparkles";
         EXPECT_EQ(cell->getContentSize(), engine::Size(170, 170));
     }
