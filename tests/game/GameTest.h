@@ -87,6 +87,11 @@ protected:
     // reply that should post nothing has had its chance.
     void settle(std::size_t count, double afterSeconds = 0.3) {
         waitUntil([this, count] { return server.requestCount() >= count; });
+        // The server counts a request before it answers: its reply is handled only once the
+        // client holds no callback, however slowly the machine runs.
+        waitUntil([] {
+            return !zuvo::NetworkManager::hasInstance() || !zuvo::NetworkManager::getInstance()->hasPendingRequests();
+        });
         waitFor(afterSeconds);
     }
     void errorCodes(Heard* h) { listen(zuvo::NetworkManager::kErrorEvent, h); }

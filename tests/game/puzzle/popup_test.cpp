@@ -287,7 +287,11 @@ TEST_F(PopupTest, APulledOffPieceWhoseDragIsCancelledGoesBackOnTheBoard) {
 
 TEST_F(PopupTest, AReplyAfterThePopupClosedTouchesNothing) {
     open({2, 2, 2, 0});
-    commitReply({{"plotId", 1}, {"level", 1}, {"levelStatus", 2}});
+    // Answered later than the server counts the request, as on a loaded machine.
+    zuvo_test::TestHttpServer::Reply slow;
+    slow.body = zuvo_test::TestHttpServer::envelope(200, {{"plotId", 1}, {"level", 1}, {"levelStatus", 2}});
+    slow.contentType = "application/json";
+    server.on("GET", "/game/piece/commit.json", slow.withDelay(600));
     const Vec2 cell = cellAt(10111);
     pickUp(cell);
     dragCopyTo(slotAt(10111), cell + Vec2(0, 8));
