@@ -22,6 +22,7 @@
 #include "audio/SimpleAudioEngine.h"
 #include "base/Value.h"
 #include "coin_center/CoinTest.h"
+#include "effects/ParticleSystem.h"
 #include "files/FileUtils.h"
 #include "jni/JavaClassPaths.h"
 #include "physics/PhysicsWorld.h"
@@ -112,6 +113,26 @@ protected:
         tapNode(box()->getRootNode()->getChildByName("message_box_bg")->getChildByName(button));
     }
     static std::string local(const char* key) { return GameDataManager::getInstance()->getLocalString(key); }
+    // The game's folders among the app's search paths, which hold the star and its sparkle.
+    static void findTheGamesStar() {
+        engine::FileUtils::getInstance()->addSearchPath("game/animation");
+        engine::FileUtils::getInstance()->addSearchPath("game");
+    }
+    // Drops every search path under which `file` is found, as if it were not shipped.
+    static void hide(const std::string& file) {
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        std::vector<std::string> kept;
+        for (const std::string& p : files->getSearchPaths()) {
+            const std::string dir = files->isAbsolutePath(p) ? p : files->getDefaultResourceRootPath() + p;
+            if (!files->isFileExist(dir + file)) kept.push_back(p);
+        }
+        files->setSearchPaths(kept);
+    }
+    static engine::ParticleSystem* sparkleOf(engine::Node* star) {
+        for (engine::Node* child : star->getChildren())
+            if (auto* particle = dynamic_cast<engine::ParticleSystem*>(child)) return particle;
+        return nullptr;
+    }
 };
 
 } // namespace
@@ -437,6 +458,8 @@ TEST_F(CoinSceneTest, TheMainPageShowsTheActivityAndExchangeEntriesItNames) {
 }
 
 TEST_F(CoinSceneTest, ATaskRewardsStarAsksForTheTasksEvenWithoutItsAnimation) {
+    findTheGamesStar();
+    hide("addlevels_7.csb");
     ZuVoCoinCenterScene* coin = runAlone();
     ASSERT_TRUE(settled());
     ASSERT_FALSE(engine::FileUtils::getInstance()->isFileExist("addlevels_7.csb"));
@@ -447,6 +470,32 @@ TEST_F(CoinSceneTest, ATaskRewardsStarAsksForTheTasksEvenWithoutItsAnimation) {
     coin->getMainLayer()->flyStarAni(engine::Vec2(100, 100), engine::Vec2(300, 300), TAB_TASK);
     ASSERT_TRUE(settled());
     EXPECT_EQ(sent("/coin/task/daily/info.json"), 1u);
+}
+
+TEST_F(CoinSceneTest, ATaskRewardsStarFliesWithItsSparkleAndThenAsksForTheTasks) {
+    findTheGamesStar();
+    ZuVoCoinCenterScene* coin = runAlone();
+    ASSERT_TRUE(settled());
+    ZuVoCoinCenterLayer* layer = coin->getMainLayer();
+    markRequests();
+    const engine::Vec2 from(100, 100), to(300, 300);
+    layer->flyStarAni(from, to, TAB_TASK);
+    engine::Node* star = layer->getChildByName("addlevels");
+    ASSERT_NE(star, nullptr) << "the shipped star";
+    star->retain();  // looked at after the reply, however long that takes
+    EXPECT_EQ(star->getPosition(), from);
+    EXPECT_FLOAT_EQ(star->getScale(), 0.75f);
+    step(0.45f);
+    EXPECT_EQ(sparkleOf(star), nullptr);
+    EXPECT_EQ(star->getPosition(), from) << "it waits half a second";
+    step(0.1f);
+    EXPECT_NE(sparkleOf(star), nullptr);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(sent("/coin/task/daily/info.json"), 1u);
+    EXPECT_GT(star->getPositionX(), from.x) << "on its way";
+    star->release();
+    step(0.5f);
+    EXPECT_EQ(layer->getChildByName("addlevels"), nullptr) << "gone at the bar";
 }
 
 TEST_F(CoinSceneTest, TheHostsAccountAndTaskEventsAskAgain) {

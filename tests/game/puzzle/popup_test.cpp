@@ -2,11 +2,13 @@
 // to the board and back, the commit and its reply, closing, and the gift opening.
 #include "PuzzleTest.h"
 
+#include "App/VisibleRect.h"
 #include "Game/Puzzle/WidgetPuzzleContainer.h"
 #include "Game/Puzzle/WidgetPuzzlePiece.h"
 #include "Game/Puzzle/WidgetPuzzlePopupLayer.h"
 #include "Game/View/GameEvents.h"
 #include "Game/View/PieceDragGuide.h"
+#include "effects/ParticleSystem.h"
 #include "ui/ListView.h"
 
 namespace puzzletest {
@@ -128,6 +130,38 @@ TEST_F(PopupTest, APieceDraggedToItsSlotIsPlacedAndCommittedOnce) {
     EXPECT_EQ(commitsSeen(), 1u);
     EXPECT_EQ(done.count, 1);
     EXPECT_EQ(cancelled.count, 0);
+}
+
+TEST_F(PopupTest, APieceDoneSendsTheGamesStarFromItToTheTopRightCorner) {
+    // The game's animation folder, among the app's search paths, holds the star.
+    engine::FileUtils::getInstance()->addSearchPath("game/animation");
+    open({2, 2, 2, 0});
+    commitReply({{"plotId", 1}, {"level", 1}, {"levelStatus", 2}});
+    const Vec2 cell = cellAt(10111);
+    pickUp(cell);
+    dragCopyTo(slotAt(10111), cell + Vec2(0, 8));
+    touchEnded(lastFinger);
+    ASSERT_TRUE(heard(done));
+    engine::Node* star = popup()->getChildByName("addlevels");
+    ASSERT_NE(star, nullptr);
+    const Vec2 from = popup()->convertToNodeSpace(centre(popup()->getBoard()->getPlacedPiece("piece_10111")->getPieceNode()));
+    EXPECT_NEAR(star->getPositionX(), from.x, 0.5);
+    EXPECT_NEAR(star->getPositionY(), from.y, 0.5);
+    EXPECT_FLOAT_EQ(star->getScale(), 0.75f);
+    auto sparkles = [star] {
+        int n = 0;
+        for (engine::Node* child : star->getChildren()) n += dynamic_cast<engine::ParticleSystem*>(child) != nullptr;
+        return n;
+    };
+    step(0.5f);
+    EXPECT_EQ(sparkles(), 0) << "the sparkle joins after 0.6 s";
+    step(0.2f);
+    EXPECT_EQ(sparkles(), 1);
+    step(0.15f);
+    const Vec2 corner = popup()->convertToNodeSpace(zuvo::VisibleRect::rightTop() - Vec2(50, 50));
+    EXPECT_GT(star->getPositionX(), from.x + (corner.x - from.x) * 0.3f) << "on its way to the corner";
+    step(0.2f);
+    EXPECT_EQ(popup()->getChildByName("addlevels"), nullptr) << "gone at the corner";
 }
 
 // A pop-up whose board takes any piece on any slot, with the widget tray.

@@ -90,6 +90,22 @@ protected:
     Heard mapHeard;
 };
 
+TEST_F(RoomLayerTest, EveryShippedPieceHasTheColouredAndGreyPicturesTheRoomNames) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    for (unsigned roomId = 1; roomId <= game()->getRoomCount(); ++roomId) {
+        ASSERT_TRUE(room()->applyRoomInfo(roomRecord(roomId, {0, 0, 0, 0, 0})));
+        std::size_t pieces = 0;
+        for (const auto& level : room()->getRoomModel().levelList) {
+            for (const auto& piece : level->pieceList) {
+                EXPECT_TRUE(files->isFileExist(piece->imagePath)) << piece->imagePath;
+                EXPECT_TRUE(files->isFileExist(piece->grayImagePath)) << piece->grayImagePath;
+                ++pieces;
+            }
+        }
+        EXPECT_GT(pieces, 0u) << "room " << roomId;
+    }
+}
+
 TEST_F(RoomLayerTest, WidgetsShowWhetherTheyAreDoneInProgressOrLocked) {
     ProbeRoom* layer = quietRoom2();
     ASSERT_TRUE(layer);
