@@ -11,6 +11,7 @@
 #include "CoinCenter/ExchangeMedalControl.h"
 #include "Main/GameManager.h"
 #include "effects/ParticleSystem.h"
+#include "scene/Director.h"
 #include "ui/ImageView.h"
 #include "ui/Text.h"
 #include "ui/layout/LayoutLoader.h"
@@ -144,7 +145,9 @@ void ExchangeItem::onExit() {
 
 void ExchangeItem::update(float) {
     const float y = convertToWorldSpace(centreOf(this)).y;
-    setVisible(y > kHiddenBelowY && y <= kHiddenAboveY);
+    const engine::Director* director = engine::Director::getInstance();
+    const float top = director->getVisibleOrigin().y + director->getVisibleSize().height;
+    setVisible(y > kHiddenBelowY && y <= top);
 }
 
 void ExchangeItem::onClickMedalItem(engine::Ref* sender, TouchEventType type) {

@@ -30,9 +30,9 @@ public:
 
     void onClickMedalItem(engine::Ref* sender, TouchEventType type);
 
-    // Hidden at or below this world y and above the design height.
+    // Hidden at or below this world y and above the top of the visible area (a fixed phone
+    // height would hide rows still on a taller screen).
     static constexpr float kHiddenBelowY = -400.0f;
-    static constexpr float kHiddenAboveY = 1334.0f;
 
 private:
     engine::Node* slotOf(unsigned medalId) const;

@@ -3,6 +3,8 @@
 #include "Main/GameManager.h"
 #include "Network/NetworkManager.h"
 #include "coin_center/exchange_tab/ExchangeTabTest.h"
+#include "scene/Director.h"
+#include "scene/GLView.h"
 #include "scene/Scene.h"
 #include "ui/Text.h"
 
@@ -145,6 +147,13 @@ TEST_F(ExchangeItemTest, ARowFarOutsideTheScreenIsHidden) {
         item->setPositionY(item->getPositionY() + c.centreY - worldCentre(item).y);
         frames(1);
         EXPECT_EQ(item->isVisible(), c.shown) << c.centreY;
+    }
+    // A taller screen shows rows above the phone's design height.
+    director()->getOpenGLView()->setDesignResolutionSize(750, 1624, engine::ResolutionPolicy::EXACT_FIT);
+    for (const Case& c : {Case{1500, true}, Case{1624, true}, Case{1625, false}}) {
+        item->setPositionY(item->getPositionY() + c.centreY - worldCentre(item).y);
+        frames(1);
+        EXPECT_EQ(item->isVisible(), c.shown) << c.centreY << " on a taller screen";
     }
 }
 
