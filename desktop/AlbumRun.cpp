@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "ChildTouches.h"
 #include "DesktopHost.h"
 #include "Medal/BaseScene.h"
 #include "Medal/MedalControl.h"
@@ -21,6 +22,7 @@
 #include "Network/NetworkManager.h"
 #include "Options.h"
 #include "SampleServer.h"
+#include "ScriptSteps.h"
 #include "Trace.h"
 #include "WallClockPacer.h"
 #include "events/EventDispatcher.h"
@@ -39,31 +41,11 @@ using Code = engine::EventTouch::EventCode;
 // What an action waits after the step before it, so that the screen it acts on has settled.
 constexpr double kSettle = 0.5;
 
-bool visibleChain(engine::Node* node) {
-    for (engine::Node* n = node; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return node != nullptr;
-}
-
-engine::Vec2 pointIn(engine::Node* node, float fx, float fy) {
-    const engine::Size& s = node->getContentSize();
-    return node->convertToWorldSpace(engine::Vec2(s.width * fx, s.height * fy));
-}
-
-void touch(Code code, const engine::Vec2& p) {
-    engine::Director::getInstance()->getEventDispatcher()->dispatchTouch(code, 0, p);
-}
-
-void tapAt(const engine::Vec2& p) {
-    touch(Code::BEGAN, p);
-    touch(Code::ENDED, p);
-}
-
 class AlbumRun {
 public:
     AlbumRun(const Options& options, DesktopHost& host, SampleServer* server)
         : _o(options), _host(host), _server(server) {
-        _script = {
+        _script = ScriptSteps({
             {"the opening book", {}, [this] { return layer().rfind("MedalOpenLayer", 0) == 0; }},
             {"the list", {}, [this] { return isList() && pageCount() > 0 && !loadingShown(); }},
             {"a page turned", [this] { return swipeToNextPage(); },
@@ -75,14 +57,14 @@ public:
              [this] { return coinCentre() && !busy(); }},
             {"back in the album", [this] { return leaveCoinCentre(); },
              [this] { return album() && isList() && !loadingShown() && !busy(); }},
-        };
+        }, kSettle);
     }
 
     int run() {
         auto* d = engine::Director::getInstance()->getEventDispatcher();
         for (const char* name : {"kRequestMedalInfoSuccess", "kRequestMedalDetailSuccess", MedalItemView::kClickEvent})
             d->addCustomEventListener(name, [name](engine::EventCustom*) { Trace::line("event", "%s", name); });
-        while (_failure.empty() && _next < _script.size()) {
+        while (_failure.empty() && !_script.done()) {
             engine::AndroidRenderer::drawFrame();
             if (!engine::Director::exists()) {
                 fail("the engine ended before the script did");
@@ -92,15 +74,15 @@ public:
             watchScreens();
             pace();
             if (_host.finishRequested()) {
-                fail("the album closed its page at script step '" + std::string(_script[_next].what) + "'");
+                fail("the album closed its page at script step '" + std::string(_script.current()) + "'");
                 break;
             }
             if (now() > _o.seconds) {
                 fail("stopped after " + std::to_string(static_cast<int>(_o.seconds)) + " s, waiting for " +
-                     _script[_next].what);
+                     _script.current());
                 break;
             }
-            advance();
+            _script.advance(now());
         }
         if (!_failure.empty()) {
             std::fprintf(stderr, "zuvo-desktop: %s\n", _failure.c_str());
@@ -119,27 +101,6 @@ public:
     }
 
 private:
-    struct Step {
-        const char* what;
-        std::function<bool()> act;  // false: not possible yet, tried again next frame
-        std::function<bool()> reached;
-    };
-
-    void advance() {
-        while (_next < _script.size()) {
-            Step& step = _script[_next];
-            if (step.act && !_acted) {
-                if (now() < _since + kSettle || !step.act()) return;
-                _acted = true;
-            }
-            if (!step.reached()) return;
-            Trace::line("script", "reached %s", step.what);
-            ++_next;
-            _acted = false;
-            _since = now();
-        }
-    }
-
     double now() const { return engine::Director::getInstance()->getTotalTime(); }
     void fail(const std::string& why) {
         if (_failure.empty()) _failure = why;
@@ -317,10 +278,7 @@ private:
     const Options& _o;
     DesktopHost& _host;
     SampleServer* _server;
-    std::vector<Step> _script;
-    std::size_t _next = 0;
-    bool _acted = false;
-    double _since = 0;
+    ScriptSteps _script;
     int _turnedFrom = -1;
     long _tappedMedal = 0, _linkedMedal = 0;
     std::set<std::string> _shown;

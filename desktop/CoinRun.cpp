@@ -1,4 +1,5 @@
 #include "CoinRun.h"
+#include "ChildTouches.h"
 #include "CoinRunExchange.h"
 
 #include <chrono>
@@ -21,6 +22,7 @@
 #include "Network/NetworkManager.h"
 #include "Options.h"
 #include "SampleServer.h"
+#include "ScriptSteps.h"
 #include "Trace.h"
 #include "WallClockPacer.h"
 #include "base/Value.h"
@@ -42,28 +44,11 @@ constexpr double kSettle = 0.5;
 const char* const kScreens[] = {"ZuVoCenterMessageBox", "NetworkLoadingLayer", "GameVipBuyLayer", "MedalShowLayer",
                                 "MedalBuyLayer"};
 
-bool visibleChain(engine::Node* node) {
-    for (engine::Node* n = node; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return node != nullptr;
-}
-
-engine::Vec2 centreOf(engine::Node* node) {
-    const engine::Size& s = node->getContentSize();
-    return node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
-}
-
-void tapAt(const engine::Vec2& p) {
-    auto* d = engine::Director::getInstance()->getEventDispatcher();
-    d->dispatchTouch(Code::BEGAN, 0, p);
-    d->dispatchTouch(Code::ENDED, 0, p);
-}
-
 class CoinRun {
 public:
     CoinRun(const Options& options, DesktopHost& host, SampleServer* server) : _o(options), _host(host), _server(server) {
         // What the child does, in order; the run ends when the last step is reached.
-        _script = {
+        _script = ScriptSteps({
             {"the coin centre", {}, [this] { return layer() && layer()->getRootNode(); }},
             {"the garden with bubbles", {}, [this] { return bubbleCount() > 0 && !busy(); }},
             // A tap may miss a drifting bubble, and the back-end ripens bubbles on the wall clock,
@@ -84,12 +69,12 @@ public:
             {"a task reward claimed", [this] { return !busy() && tapReadyTaskReward(layer(), &_taskClaim); },
              [this] { return !busy() && taskRewardSettled(layer(), _taskClaim); }},
             {"the way out", [this] { return tapReturn(); }, [this] { return _host.finishRequested(); }},
-        };
+        }, kSettle);
     }
 
     int run() {
         listen();
-        while (_failure.empty() && _next < _script.size()) {
+        while (_failure.empty() && !_script.done()) {
             engine::AndroidRenderer::drawFrame();
             if (!engine::Director::exists()) {
                 fail("the engine ended before the script did");
@@ -98,17 +83,17 @@ public:
             Trace::setClock(now());
             watch();
             pace();
-            const bool leaving = _next + 1 == _script.size();
+            const bool leaving = _script.onLast();
             if (_host.finishRequested() && !leaving) {
-                fail("the coin centre closed its page at script step '" + std::string(_script[_next].what) + "'");
+                fail("the coin centre closed its page at script step '" + std::string(_script.current()) + "'");
                 break;
             }
             if (now() > _o.seconds) {
                 fail("stopped after " + std::to_string(static_cast<int>(_o.seconds)) + " s, waiting for " +
-                     _script[_next].what);
+                     _script.current());
                 break;
             }
-            advance();
+            _script.advance(now());
         }
         if (!_failure.empty()) {
             std::fprintf(stderr, "zuvo-desktop: %s\n", _failure.c_str());
@@ -123,32 +108,6 @@ public:
     }
 
 private:
-    struct Step {
-        const char* what;
-        std::function<bool()> act;  // false: not possible yet, tried again next frame
-        std::function<bool()> reached;
-        double retry = 0;  // seconds after which an act not yet answered is tried again (0: never)
-    };
-
-    void advance() {
-        while (_next < _script.size()) {
-            Step& step = _script[_next];
-            if (step.act && !_acted) {
-                if (now() < _since + kSettle || !step.act()) return;
-                _acted = true;
-                _actedAt = now();
-            }
-            if (!step.reached()) {
-                if (step.retry > 0 && now() > _actedAt + step.retry) _acted = false;
-                return;
-            }
-            Trace::line("script", "reached %s", step.what);
-            ++_next;
-            _acted = false;
-            _since = now();
-        }
-    }
-
     double now() const { return engine::Director::getInstance()->getTotalTime(); }
     void fail(const std::string& why) {
         if (_failure.empty()) _failure = why;
@@ -286,11 +245,7 @@ private:
     const Options& _o;
     DesktopHost& _host;
     SampleServer* _server;
-    std::vector<Step> _script;
-    std::size_t _next = 0;
-    bool _acted = false;
-    double _actedAt = 0;
-    double _since = 0;
+    ScriptSteps _script;
     unsigned _balanceBefore = 0, _collected = 0, _balance = 0;
     std::size_t _bubbles = 0;
     bool _blowing = false, _sawBlowing = false;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ChildTouches.h"
 #include "App/CommonFunction.h"
 #include "CoinCenter/ExchangeItem.h"
 #include "CoinCenter/ExchangeMedalControl.h"
@@ -16,27 +17,9 @@ namespace desktop::coinexchange {
 
 namespace {
 
-using Code = engine::EventTouch::EventCode;
 
 engine::Node* seek(engine::Node* root, const char* name) {
     return root ? zuvo::CommonFunction::TLSeekNodeByName(root, name) : nullptr;
-}
-
-bool visibleChain(engine::Node* node) {
-    for (engine::Node* n = node; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return node != nullptr;
-}
-
-engine::Vec2 centreOf(engine::Node* node) {
-    const engine::Size& s = node->getContentSize();
-    return node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
-}
-
-void tapAt(const engine::Vec2& p) {
-    auto* d = engine::Director::getInstance()->getEventDispatcher();
-    d->dispatchTouch(Code::BEGAN, 0, p);
-    d->dispatchTouch(Code::ENDED, 0, p);
 }
 
 // Inside the list's window and on the screen: where a finger can reach it.

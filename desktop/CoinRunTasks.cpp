@@ -1,5 +1,6 @@
 #include "CoinRunTasks.h"
 
+#include "ChildTouches.h"
 #include "CoinCenter/TaskItem.h"
 #include "CoinCenter/TaskRecords.h"
 #include "CoinCenter/ZuVoCoinCenterLayer.h"
@@ -31,14 +32,11 @@ bool tapReadyTaskReward(zuvo::ZuVoCoinCenterLayer* layer, TaskClaim* claim) {
         auto* row = dynamic_cast<zuvo::TaskItem*>(item);
         if (!row || row->getTask().status != zuvo::kTaskRewardReady || !row->getRewardButton()) continue;
         engine::ui::Button* button = row->getRewardButton();
-        const engine::Size& s = button->getContentSize();
-        const engine::Vec2 at = button->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
+        const engine::Vec2 at = centreOf(button);
         claim->taskKey = row->getTask().taskKey;
         claim->coins = row->getTask().score;
         claim->balanceBefore = balance();
-        auto* d = engine::Director::getInstance()->getEventDispatcher();
-        d->dispatchTouch(engine::EventTouch::EventCode::BEGAN, 0, at);
-        d->dispatchTouch(engine::EventTouch::EventCode::ENDED, 0, at);
+        tapAt(at);
         Trace::line("child", "taps the reward of task %s (%u coins)", claim->taskKey.c_str(), claim->coins);
         return true;
     }

@@ -1,5 +1,6 @@
 #include "GameRunGift.h"
 
+#include "ChildTouches.h"
 #include "Game/Gift/GiftBoxDropOutLayer.h"
 #include "Game/Gift/GiftBoxView.h"
 #include "Game/Puzzle/PuzzleGameWidget.h"
@@ -19,22 +20,10 @@ namespace desktop {
 
 namespace {
 
-using Code = engine::EventTouch::EventCode;
 
 zuvo::GameRoomLayer* roomOnStage() {
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     return running ? dynamic_cast<zuvo::GameRoomLayer*>(running->getChildByName(zuvo::GameRoomLayer::kName)) : nullptr;
-}
-
-void tapAt(const engine::Vec2& p) {
-    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    dispatcher->dispatchTouch(Code::BEGAN, 0, p);
-    dispatcher->dispatchTouch(Code::ENDED, 0, p);
-}
-
-engine::Vec2 centreOf(engine::Node* node) {
-    const engine::Size& s = node->getContentSize();
-    return node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
 }
 
 bool dropping(zuvo::GameRoomLayer* room) {

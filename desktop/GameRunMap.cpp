@@ -1,5 +1,6 @@
 #include "GameRunMap.h"
 
+#include "ChildTouches.h"
 #include "Game/Data/GameControl.h"
 #include "Game/View/GameMapItem.h"
 #include "Game/View/GameMapLayer.h"
@@ -28,11 +29,6 @@ engine::ui::Button* currentButton() {
     return page ? page->getSpriteByLevel(game->currentLevel) : nullptr;
 }
 
-engine::Vec2 centreOf(engine::Node* node) {
-    const engine::Size& s = node->getContentSize();
-    return node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
-}
-
 bool onScreen(engine::Node* node) {
     const engine::Vec2 p = centreOf(node);
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
@@ -56,9 +52,7 @@ bool tapCurrentLevel() {
     if (!button || !onScreen(button)) return false;
     const engine::Vec2 p = centreOf(button);
     Trace::line("tap", "level %u at (%.0f, %.0f)", zuvo::GameControl::getInstance()->currentLevel, p.x, p.y);
-    engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
-    events->dispatchTouch(engine::EventTouch::EventCode::BEGAN, 0, p);
-    events->dispatchTouch(engine::EventTouch::EventCode::ENDED, 0, p);
+    tapAt(p);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ChildTouches.h"
 #include "GameRunGift.h"
 #include "Trace.h"
 #include "Game/Data/GameControl.h"
@@ -26,15 +27,6 @@ namespace {
 
 using engine::EventTouch;
 using engine::Vec2;
-
-void touch(EventTouch::EventCode code, const Vec2& p) {
-    engine::Director::getInstance()->getEventDispatcher()->dispatchTouch(code, 0, p);
-}
-
-Vec2 centre(engine::Node* node) {
-    const engine::Size& s = node->getContentSize();
-    return node->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
-}
 
 bool busy() {
     return zuvo::NetworkManager::hasInstance() && zuvo::NetworkManager::getInstance()->hasPendingRequests();
@@ -79,7 +71,7 @@ bool openWidgetPuzzle() {
     if (!widget || !widget->getTouchableNode() || widget->puzzleGameIsCompleted()) return false;
     engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
         zuvo::kGameNotifyWidgetPuzzleCompleted, [](engine::EventCustom*) { ++completions; });
-    const Vec2 at = centre(widget->getTouchableNode());
+    const Vec2 at = centreOf(widget->getTouchableNode());
     Trace::line("puzzle", "tap on widget %u at (%.0f, %.0f)", id, at.x, at.y);
     touch(EventTouch::EventCode::BEGAN, at);
     touch(EventTouch::EventCode::ENDED, at);
@@ -120,7 +112,7 @@ bool placeEveryPiece() {
             ++drag.misses;
             return false;
         }
-        drag.goal = drag.finger + (centre(slot) - centre(copy));
+        drag.goal = drag.finger + (centreOf(slot) - centreOf(copy));
         drag.frame = 0;
         drag.phase = Drag::Phase::Moving;
         return false;

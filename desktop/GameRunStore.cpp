@@ -1,5 +1,6 @@
 #include "GameRunStore.h"
 
+#include "ChildTouches.h"
 #include "App/CommonFunction.h"
 #include "CoinCenter/ZuVoCoinCenterScene.h"
 #include "CoinCenter/ZuvoCoinData.h"
@@ -45,22 +46,13 @@ zuvo::WidgetReplacePopupLayer* store() {
     return dynamic_cast<zuvo::WidgetReplacePopupLayer*>(inRoom(zuvo::WidgetReplacePopupLayer::kName));
 }
 
-void tapAt(const engine::Vec2& p) {
-    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    dispatcher->dispatchTouch(Code::BEGAN, 0, p);
-    dispatcher->dispatchTouch(Code::ENDED, 0, p);
-}
-
 // The top-left corner of a full-screen pop-up, away from its board and its tray.
 void tapBesideBoard(engine::Node* popup) {
     const engine::Size s = popup->getContentSize();
     tapAt(popup->convertToWorldSpace(engine::Vec2(s.width * 0.1f, s.height * 0.92f)));
 }
 
-void tapOn(engine::Node* node) {
-    const engine::Size& s = node->getContentSize();
-    tapAt(node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2)));
-}
+void tapOn(engine::Node* node) { tapAt(centreOf(node)); }
 
 } // namespace
 
